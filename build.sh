@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds K27 Vorex (Release) and installs it for the current user:
+#   VST3       -> ~/.vst3/K27 Vorex.vst3
+#   LV2        -> ~/.lv2/K27 Vorex.lv2
+#   Standalone -> ~/.local/bin/K27 Vorex
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+
+BUILD_DIR=${BUILD_DIR:-build}
+JOBS=${JOBS:-$(nproc)}
+
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$BUILD_DIR" --target Vorex_VST3 Vorex_LV2 Vorex_Standalone -j "$JOBS"
+
+artefacts="$BUILD_DIR/Vorex_artefacts/Release"
+mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$HOME/.local/bin"
+rm -rf "$HOME/.vst3/K27 Vorex.vst3" "$HOME/.lv2/K27 Vorex.lv2"
+cp -R "$artefacts/VST3/K27 Vorex.vst3" "$HOME/.vst3/"
+cp -R "$artefacts/LV2/K27 Vorex.lv2" "$HOME/.lv2/"
+install -m 755 "$artefacts/Standalone/K27 Vorex" "$HOME/.local/bin/K27 Vorex"
+
+echo "Installed:"
+echo "  $HOME/.vst3/K27 Vorex.vst3"
+echo "  $HOME/.lv2/K27 Vorex.lv2"
+echo "  $HOME/.local/bin/K27 Vorex"
