@@ -1,28 +1,297 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
-class PluginProcessor : public juce::AudioProcessor
+#include "presets/PresetManager.h"
+
+#include <array>
+#include <atomic>
+
+// The plug-in's audio processor: one per instance. It owns the parameters and
+// their state tree, the EXTRA settings and A/B slots that travel with it, the
+// preset list, every DSP object of the chain and the values it publishes to
+// the editor.
+class PluginProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::MultiTimer
 {
 public:
     PluginProcessor();
     ~PluginProcessor() override;
 
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    //==============================================================================
+    const juce::String getName() const override;
 
-    juce::AudioProcessorEditor* createEditor() override { return new juce::GenericAudioProcessorEditor (*this); }
-    bool hasEditor() const override { return true; }
-    const juce::String getName() const override { return JucePlugin_Name; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+
+    double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return true; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback (int timerID) override;
+
+    //==============================================================================
+    // Settings that are not parameters, kept as EXTRA children of the state tree.
+    juce::var getEXTRAState (juce::String key, juce::String tree);
+    void setEXTRAState (juce::var value, juce::String key, juce::String tree);
+
+    // The folder the preset files live in.
+    juce::File getPresetFolder() const { return presetManager.presetFolder; }
+
+    // Held while the state tree is copied, replaced or its settings are read
+    // or written. The audio thread never takes it.
+    juce::CriticalSection& getStateLock() noexcept { return stateLock; }
+
+    //==============================================================================
+    // Parameter IDs, in layout order, then the three keys that are not parameters.
+    static const juce::String pInfoDump;
+    static const juce::String paramHighpass;
+    static const juce::String paramOutputGain;
+    static const juce::String paramInputGain;
+    static const juce::String paramMix;
+    static const juce::String paramBypassButton;
+    static const juce::String paramWetPhaseFlipButton;
+    static const juce::String paramMixedPhaseFlipButton;
+    static const juce::String paramThreshold;
+    static const juce::String paramRatio;
+    static const juce::String paramAttackTime;
+    static const juce::String paramReleaseTime;
+    static const juce::String paramGainReductionLimiter;
+    static const juce::String paramKnee;
+    static const juce::String paramListenButton;
+    static const juce::String paramModernVintageButton;
+    static const juce::String paramInLowshelfBellGainSlider;
+    static const juce::String paramInLowshelfBellFreqSlider;
+    static const juce::String paramInHighshelfBellGainSlider;
+    static const juce::String paramInHighshelfBellFreqSlider;
+    static const juce::String paramAutoReleaseButton;
+    static const juce::String paramAutoAttackButton;
+    static const juce::String paramMasterGain;
+    static const juce::String paramInClassSlider;
+    static const juce::String paramOutClassSlider;
+    static const juce::String paramLinkButton;
+    static const juce::String paramScLowshelfBellGainSlider;
+    static const juce::String paramScLowshelfBellFreqSlider;
+    static const juce::String paramScHighshelfBellGainSlider;
+    static const juce::String paramScHighshelfBellFreqSlider;
+    static const juce::String paramEQsRoutingSwitch;
+    static const juce::String paramInEQ1ClickableModeSlider;
+    static const juce::String paramInEQ2ClickableModeSlider;
+    static const juce::String paramScEQ1ClickableModeSlider;
+    static const juce::String paramScEQ2ClickableModeSlider;
+    static const juce::String pClipperSldr;
+    static const juce::String pClipperRlsSldr;
+    static const juce::String paramO2Slider;
+    static const juce::String paramPressureSlider;
+    static const juce::String paramClipperPosClickableSlider;
+    static const juce::String paramExpanderButton;
+    static const juce::String paramOversamplingButton;
+    static const juce::String paramOversamplingTypeSlider;
+    static const juce::String paramSideChainButton;
+    static const juce::String paramDeltaSoloButton;
+    static const juce::String paramInEQ1Button;
+    static const juce::String paramInEQ2Button;
+    static const juce::String paramScEQ1Button;
+    static const juce::String paramScEQ2Button;
+    static const juce::String paramDiMidSideClickableSlider;
+    static const juce::String pBWLimiterBtn;
+    static const juce::String pBWLimiterSldr;
+    static const juce::String pBWLimiterRlsSldr;
+    static const juce::String paramSoloMidSideButton;
+    static const juce::String paramSoulSlider;
+    static const juce::String paramAutoAttackSpeed;
+    static const juce::String paramAutoReleaseSpeed;
+    static const juce::String paramInTrim;
+    static const juce::String paramOutTrim;
+    static const juce::String paramMixPosButton;
+    static const juce::String paramScFilterOrderButton;
+    static const juce::String paramMixingRule;
+    static const juce::String paramO2PosButton;
+    static const juce::String paramTransformerDCFreq;
+    static const juce::String pLinkPerSlider;
+    static const juce::String pAttackGrooveBtn;
+    static const juce::String pReleaseGrooveBtn;
+    static const juce::String pKneeTypeBtn;
+    static const juce::String pAAXgrParam;          // only under an AAX host
+    static const juce::String paramMeterModeButton; // key only
+    static const juce::String paramThemeButton;     // key only
+    static const juce::String paramClipMeterDisplayUnit; // key only
+
+    //==============================================================================
+    // 1. Processing set-up
+    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+    float eq1RangeEnd = 20000.0f;
+    float eq1RangeStart = 15.0f;
+
+    // 2. Compressor meter values
+    std::atomic<float> gainReductionDb { 0.0f };
+    std::atomic<int> grLimitReached { 0 };
+
+    // 3. Parameters: every ID in layout order, and one mirror per ID holding
+    // the value the audio code reads. Mirrors start at the parameter defaults.
+    juce::StringArray parameterIDs;
+
+    juce::Atomic<float> infoDump { 0.0f };
+    juce::Atomic<float> highpass { 9.0f };
+    juce::Atomic<float> outputGain { 0.0f };
+    juce::Atomic<float> inputGain { 0.0f };
+    juce::Atomic<float> mix { 0.0f };
+    juce::Atomic<float> bypass { 0.0f };
+    juce::Atomic<float> wetPhaseFlip { 0.0f };
+    juce::Atomic<float> mixedPhaseFlip { 0.0f };
+    juce::Atomic<float> threshold { 0.0f };
+    juce::Atomic<float> ratio { 1.0f };
+    juce::Atomic<float> attackTime { 0.0228f };
+    juce::Atomic<float> releaseTime { 0.081f };
+    juce::Atomic<float> gainReductionLimit { 50.0f };
+    juce::Atomic<float> knee { 0.0f };
+    juce::Atomic<float> sideChainListen { 0.0f };
+    juce::Atomic<float> modSaturation { 0.0f };
+    juce::Atomic<float> inEQ1Gain { 0.0f };
+    juce::Atomic<float> inEQ1Freq { 45.0f };
+    juce::Atomic<float> inEQ2Gain { 0.0f };
+    juce::Atomic<float> inEQ2Freq { 9000.0f };
+    juce::Atomic<float> autoRelease { 0.0f };
+    juce::Atomic<float> autoAttack { 0.0f };
+    juce::Atomic<float> masterVolume { 0.0f };
+    juce::Atomic<float> inClass { 0.0f };
+    juce::Atomic<float> outClass { 0.0f };
+    juce::Atomic<float> link { 0.0f };
+    juce::Atomic<float> scEQ1Gain { 0.0f };
+    juce::Atomic<float> scEQ1Freq { 45.0f };
+    juce::Atomic<float> scEQ2Gain { 0.0f };
+    juce::Atomic<float> scEQ2Freq { 9000.0f };
+    juce::Atomic<float> eqRouting { 0.0f };
+    juce::Atomic<float> inEQ1Type { 0.0f };
+    juce::Atomic<float> inEQ2Type { 0.0f };
+    juce::Atomic<float> scEQ1Type { 0.0f };
+    juce::Atomic<float> scEQ2Type { 0.0f };
+    juce::Atomic<float> clipperThreshold { 0.0f };
+    juce::Atomic<float> clipperRelease { 10.0f };
+    juce::Atomic<float> o2 { 0.0f };
+    juce::Atomic<float> pressure { 10.0f };
+    juce::Atomic<float> clipperPosition { 1.0f };
+    juce::Atomic<float> expander { 0.0f };
+    juce::Atomic<float> oversampling { 0.0f };
+    juce::Atomic<float> oversamplingType { 1.0f };
+    juce::Atomic<float> sideChain { 0.0f };
+    juce::Atomic<float> delta { 0.0f };
+    juce::Atomic<float> inEQ1On { 0.0f };
+    juce::Atomic<float> inEQ2On { 0.0f };
+    juce::Atomic<float> scEQ1On { 0.0f };
+    juce::Atomic<float> scEQ2On { 0.0f };
+    juce::Atomic<float> midSideMode { 0.0f };
+    juce::Atomic<float> limiterOn { 0.0f };
+    juce::Atomic<float> limiterThreshold { 0.0f };
+    juce::Atomic<float> limiterRelease { 10.0f };
+    juce::Atomic<float> midSideSolo { 0.0f };
+    juce::Atomic<float> soul { 100.0f };
+    juce::Atomic<float> autoAttackSpeed { 0.0f };
+    juce::Atomic<float> autoReleaseSpeed { 0.0f };
+    juce::Atomic<float> inTrim { 0.0f };
+    juce::Atomic<float> outTrim { 0.0f };
+    juce::Atomic<float> mixPosition { 0.0f };
+    juce::Atomic<float> scFilterOrder { 1.0f };
+    juce::Atomic<float> mixingRule { 0.0f };
+    juce::Atomic<float> o2Position { 1.0f };
+    juce::Atomic<float> transformerDCFreq { 0.0f };
+    juce::Atomic<float> linkPercent { 100.0f };
+    juce::Atomic<float> attackGroove { 1.0f };
+    juce::Atomic<float> releaseGroove { 1.0f };
+    juce::Atomic<float> kneeType { 0.0f };
+    juce::Atomic<float> aaxGainReduction { 1.0f };
+    juce::Atomic<float> meterMode { 0.0f };
+    juce::Atomic<float> theme { 0.0f };
+    juce::Atomic<float> clipMeterDisplayUnit { 0.0f };
+
+    juce::String wrapperTypeName;
+    juce::String osName;
+
+    // 4. Presets, settings and A/B
+    PresetManager presetManager;
+    juce::Array<juce::File> presetFileList;
+    std::atomic<bool> redDot { false };
+    juce::MemoryBlock abStates[2];
+    int abIndex = 0;
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState apvts;
+    std::atomic<bool> infoDumpPending { false };
+
+    // 5. Level meters (linear peaks; -100 means nothing held)
+    std::atomic<float> inPeakHoldLeft { -100.0f };
+    std::atomic<float> inPeakHoldRight { -100.0f };
+    std::atomic<float> outPeakHoldLeft { -100.0f };
+    std::atomic<float> outPeakHoldRight { -100.0f };
+    std::atomic<int> lastKnownSampleRate { 48000 };
+
+    // 7. Flags the editor may toggle while audio runs
+    std::atomic<bool> clipperEnabled { true };
+    std::atomic<bool> highpassEnabled { true };
+    std::atomic<bool> o2Enabled { true };
+
+    // The gain-reduction value last sent to an AAX host by timer 12.
+    float aaxMeterValue = -1.0f;
+
+    //==============================================================================
+    // The mirror that belongs to an ID (parameter or key), or nullptr.
+    juce::Atomic<float>* getMirror (const juce::String& parameterID) noexcept;
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    void addToTree (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                    const juce::String& parameterID,
+                    juce::String name,
+                    juce::Atomic<float>& mirror,
+                    float minimum, float maximum, float step, float skew,
+                    std::function<juce::String (float, int)> toText = nullptr,
+                    std::function<float (const juce::String&)> fromText = nullptr);
+
+    void addToTree (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                    const juce::String& parameterID,
+                    juce::String name,
+                    juce::Atomic<float>& mirror,
+                    std::function<juce::String (float, int)> toText = nullptr,
+                    std::function<float (const juce::String&)> fromText = nullptr);
+
+    // Lists, orders and rewrites the preset folder, creating "Default" when
+    // it is missing; then loads the first preset into the state and both A/B slots.
+    void loadStartupPreset();
+
+    struct MirrorEntry
+    {
+        const juce::String* id;
+        juce::Atomic<float>* mirror;
+    };
+    std::vector<MirrorEntry> mirrorTable;
+    void buildMirrorTable();
+
+    juce::CriticalSection stateLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Turns the preset folder into the ordered preset list the rest of the
+// program indexes by position: "Default" first, the others sorted by name,
+// and every preset's stored index and name in agreement with the list.
+//
+// Every operation takes the list by value and returns the result, so callers
+// chain them: fillTheFileArray, pushTheDefaultToTop,
+// sortThePresetsAlphabetically, then parseAndChangeTheIndexNumOFPresets and
+// setPresetNames where the files are to be rewritten.
+class PresetManager
+{
+public:
+    PresetManager() = default;
+    explicit PresetManager (juce::File folder) : presetFolder (std::move (folder)) {}
+
+    // Appends the preset files directly in the folder. Hidden files are
+    // ignored (left on disk, never listed).
+    juce::Array<juce::File> fillTheFileArray (juce::Array<juce::File> files) const;
+
+    // Moves the "Default" preset (any letter case) to the front.
+    juce::Array<juce::File> pushTheDefaultToTop (juce::Array<juce::File> files) const;
+
+    // Sorts every entry after the first by name, ignoring case.
+    juce::Array<juce::File> sortThePresetsAlphabetically (juce::Array<juce::File> files) const;
+
+    // Updates each preset's stored index (where it has one) to its position.
+    juce::Array<juce::File> parseAndChangeTheIndexNumOFPresets (juce::Array<juce::File> files) const;
+
+    // Adds a stored name, from the file name, to each preset that has none.
+    juce::Array<juce::File> setPresetNames (juce::Array<juce::File> files) const;
+
+    // True when the file name is "Default" plus the preset extension, any case.
+    static bool isDefaultPreset (const juce::File& file);
+
+    // The preset's name: the file name without the preset extension.
+    static juce::String presetNameOf (const juce::File& file);
+
+    juce::File presetFolder;
+
+private:
+    // Reads a preset file, lets `change` edit its tree, and rewrites the file
+    // only when its root is the plug-in's and the bytes differ.
+    template <typename Change>
+    static void rewrite (const juce::File& file, Change&& change);
+};
