@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dsp/OnePoleLP.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// Stereo saturator: blends the signal with a waveshaped copy of itself,
+// out = (1 - g) x + shaper(g x), with the blend g ramped per channel.
+class K_514
+{
+public:
+    enum class ShaperType
+    {
+        clipCascade = 0,
+        stageCascade = 1
+    };
+
+    using RenderFunction = void (K_514::*) (double& sample, int channel) noexcept;
+    using ShaperFunction = double (K_514::*) (double sample, int channel) noexcept;
+
+    // The DC blockers take their sample rate and cutoff from the context.
+    explicit K_514 (stk::Stk& context);
+    virtual ~K_514();
+
+    // 50 ms volume ramps standing at 0, DC blockers set to the context's cutoff.
+    void prepare (double sampleRate);
+
+    void setShaperType (ShaperType type);
+
+    // Limits to 0..1 (0 at or below 0.0001) and ramps each channel towards it.
+    // The first call switches rendering on for good.
+    void setVolume (float v);
+
+    // Sets the cutoff for every saturator on this object's context and
+    // recomputes this object's blockers; the others follow at their next prepare.
+    void setDCBlockerHpfFreq (float hz);
+
+    // What the owner calls per sample, in place.
+    void processSample (double& sample, int channel) noexcept { (this->*render) (sample, channel); }
+
+    void satRender (double& x, int channel) noexcept;
+    void cleanRender (double& x, int channel) noexcept;
+    double satClipCascade (double x, int channel) noexcept;
+    double satStageCascade (double x, int channel) noexcept;
+
+    // The sine-folder cascade before DC blocking and gain compensation.
+    static float stageShape (float x) noexcept;
+
+    static const float kGainCompensate;    // -4 dB, after the clip cascade
+    static const float kAltGainCompensate; // +4 dB, after the stage cascade
+
+    float volume = 0.5f;
+    RenderFunction render = &K_514::cleanRender;
+    ShaperFunction shaper = &K_514::satClipCascade;
+    int shaperType = (int) ShaperType::clipCascade;
+
+    // Start at the stage cascade's output for silence, so silence passes as 0.
+    OnePoleLP dcBlocker[2];
+    juce::SmoothedValue<double> gainRamp[2];
+
+private:
+    void updateDCBlockers() noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE (K_514)
+};

@@ -1,0 +1,6 @@
+#include "dsp/StkGenerator.h"
+
+namespace stk
+{
+    Generator::~Generator() = default;
+}

@@ -1,0 +1,290 @@
+#include "dsp/K_514.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+    double blockerCoefficient (double fc, double rate)
+    {
+        return (double) (float) std::exp (-2.0 * juce::MathConstants<double>::pi * fc / rate);
+    }
+
+    // Expected output of one render call with blend g on the clip cascade.
+    double clipBlend (K_514& sat, float g, double x)
+    {
+        return (1.0f - g) * x + sat.satClipCascade ((float) (g * x), 0);
+    }
+}
+
+TEST (K_514Test, LeavesSamplesUntouchedUntilTheFirstVolume)
+{
+    stk::Stk context;
+
+    for (auto type : { K_514::ShaperType::clipCascade, K_514::ShaperType::stageCascade })
+    {
+        K_514 sat (context);
+        sat.setShaperType (type);
+        sat.prepare (48000.0);
+
+        for (double x : { 0.0, 0.25, -0.9, 3.0 })
+        {
+            auto y = x;
+            sat.processSample (y, 0);
+            EXPECT_EQ (y, x);
+        }
+    }
+
+    // Without a prepared ramp the first volume applies at once.
+    K_514 sat (context);
+    sat.setVolume (1.0f);
+    double y = 0.5;
+    sat.processSample (y, 0);
+    EXPECT_NEAR (y, 0.6153725, 1e-6);
+}
+
+TEST (K_514Test, SetVolumeLimitsTheStoredValue)
+{
+    struct Case { float in; float stored; };
+    const Case cases[] = { { 0.00005f, 0.0f }, { 0.0001f, 0.0f }, { -0.3f, 0.0f },
+                           { 0.0002f, 0.0002f }, { 0.5f, 0.5f }, { 1.0f, 1.0f }, { 1.5f, 1.0f },
+                           { std::nanf (""), 0.0f } };
+
+    stk::Stk context;
+
+    for (const auto& c : cases)
+    {
+        K_514 sat (context);
+        sat.setVolume (c.in);
+        EXPECT_EQ (sat.volume, c.stored) << "volume " << c.in;
+        EXPECT_EQ (sat.gainRamp[0].getTargetValue(), (double) c.stored);
+    }
+}
+
+TEST (K_514Test, ShaperValues)
+{
+    struct Case { K_514::ShaperType type; double in; int channel; double expected; };
+    const auto clip = K_514::ShaperType::clipCascade;
+    const auto stage = K_514::ShaperType::stageCascade;
+    const Case cases[] = {
+        { clip, 2.0, 0, 0.6309574 },      // clamped to 1, which every stage keeps
+        { clip, -2.0, 1, -0.6309574 },
+        { clip, 0.5, 0, 0.6153725 },
+        { clip, 0.1, 0, 0.2071783 },
+        { clip, 0.0, 0, 0.0 },
+        { stage, 0.5, 2, 0.2712348 * 1.5848932 },    // no DC blocker on channel 2
+        { stage, 0.0, 2, -0.2590427 * 1.5848932 },
+        { stage, 0.0, 0, 0.0 },                      // blocker starts at the rest value
+        { stage, 0.0, 1, 0.0 },
+    };
+
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+
+    for (const auto& c : cases)
+    {
+        K_514 sat (context);
+        sat.setShaperType (c.type);
+        sat.prepare (48000.0);
+        EXPECT_NEAR ((sat.*sat.shaper) (c.in, c.channel), c.expected, 2e-6)
+            << "type " << (int) c.type << " input " << c.in << " channel " << c.channel;
+    }
+
+    EXPECT_NEAR (K_514::kGainCompensate, 0.63095737, 1e-7);
+    EXPECT_NEAR (K_514::kAltGainCompensate, 1.5848932, 1e-6);
+}
+
+TEST (K_514Test, StageCascadeRestsAtZeroForSilence)
+{
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+    K_514 sat (context);
+    sat.setShaperType (K_514::ShaperType::stageCascade);
+    sat.prepare (48000.0);
+    sat.setVolume (0.0f);
+
+    EXPECT_NEAR (sat.dcBlocker[0].state, -0.2590427f, 1e-7);
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            double x = 0.0;
+            sat.processSample (x, ch);
+            ASSERT_EQ (x, 0.0) << "sample " << i << " channel " << ch;
+        }
+    }
+
+    EXPECT_NEAR (sat.dcBlocker[0].state, -0.2590427f, 1e-7);
+}
+
+TEST (K_514Test, ChannelsBeyondStereoAreNeverShaped)
+{
+    stk::Stk context;
+    K_514 sat (context);
+    sat.setVolume (1.0f);
+
+    double x = 0.5;
+    sat.processSample (x, 2);
+    EXPECT_EQ (x, 0.5);
+}
+
+TEST (K_514Test, VolumeRampLastsFiftyMilliseconds)
+{
+    struct Case { double rate; int steps; };
+    const Case cases[] = { { 32000.0, 1600 }, { 44100.0, 2205 }, { 44100.9, 2205 },
+                           { 48000.0, 2400 }, { 88200.0, 4410 }, { 96000.0, 4800 }, { 192000.0, 9600 } };
+
+    stk::Stk context;
+
+    for (const auto& c : cases)
+    {
+        K_514 sat (context);
+        sat.prepare (c.rate);
+        sat.setVolume (0.5f);
+
+        int calls = 0;
+        while (sat.gainRamp[0].isSmoothing() && calls < 100000)
+        {
+            double x = 0.3;
+            sat.processSample (x, 0);
+            ++calls;
+        }
+
+        EXPECT_EQ (calls, c.steps) << "rate " << c.rate;
+        EXPECT_EQ (sat.gainRamp[0].getCurrentValue(), 0.5);
+        // Channel 1 has its own ramp, not advanced by channel 0's calls.
+        EXPECT_EQ (sat.gainRamp[1].getCurrentValue(), 0.0);
+        EXPECT_TRUE (sat.gainRamp[1].isSmoothing());
+    }
+}
+
+TEST (K_514Test, RenderBlendsAlongTheRamp)
+{
+    stk::Stk context;
+    K_514 sat (context);
+    sat.prepare (48000.0);
+    sat.setVolume (0.5f);
+
+    const double x = 0.8;
+
+    for (int k = 1; k <= 3000; ++k)
+    {
+        double y = x;
+        sat.processSample (y, 1);
+
+        const auto g = (float) (0.5 * juce::jmin (k, 2400) / 2400.0);
+        ASSERT_NEAR (y, clipBlend (sat, g, x), 1e-6) << "call " << k;
+    }
+}
+
+TEST (K_514Test, PrepareStartsTheRampsFromZeroAgain)
+{
+    stk::Stk context;
+    K_514 sat (context);
+    sat.prepare (48000.0);
+    sat.setVolume (0.5f);
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        double x = 0.1;
+        sat.processSample (x, 0);
+    }
+
+    sat.prepare (48000.0);
+    EXPECT_EQ (sat.gainRamp[0].getCurrentValue(), 0.0);
+    EXPECT_EQ (sat.gainRamp[0].getTargetValue(), 0.0);
+
+    sat.setVolume (0.5f);
+    EXPECT_TRUE (sat.gainRamp[0].isSmoothing());
+}
+
+// Two processors in one host each have their own context. A DC-blocker setting
+// reaches every saturator of its own instance and none of the other.
+class K_514DCBlockerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (auto* context : { &contextA, &contextB })
+            context->setSampleRate (48000.0);
+
+        for (auto* sat : { satA1.get(), satA2.get(), satB.get() })
+        {
+            sat->setShaperType (K_514::ShaperType::stageCascade);
+            sat->prepare (48000.0);
+        }
+    }
+
+    stk::Stk contextA, contextB;
+    std::unique_ptr<K_514> satA1 = std::make_unique<K_514> (contextA);
+    std::unique_ptr<K_514> satA2 = std::make_unique<K_514> (contextA);
+    std::unique_ptr<K_514> satB = std::make_unique<K_514> (contextB);
+};
+
+TEST_F (K_514DCBlockerTest, CoefficientFollowsCutoffRateAndDivisor)
+{
+    struct Case { float fc; double rate; unsigned divisor; };
+    const Case cases[] = { { 3.0f, 48000.0, 1 }, { 5.0f, 48000.0, 1 }, { 10.0f, 48000.0, 1 },
+                           { 15.0f, 44100.0, 1 }, { 20.0f, 96000.0, 1 }, { 10.0f, 96000.0, 2 } };
+
+    for (const auto& c : cases)
+    {
+        contextA.setSampleRate (c.rate);
+        contextA.rateDivisor = c.divisor;
+        satA1->setDCBlockerHpfFreq (c.fc);
+
+        const auto expected = blockerCoefficient (c.fc, c.rate / c.divisor);
+        EXPECT_EQ ((double) satA1->dcBlocker[0].coefficient, expected) << "fc " << c.fc << " rate " << c.rate;
+        EXPECT_EQ ((double) satA1->dcBlocker[1].coefficient, expected);
+    }
+}
+
+TEST_F (K_514DCBlockerTest, SettingStaysWithinItsInstance)
+{
+    const auto at3Hz = blockerCoefficient (3.0, 48000.0);
+    const auto at10Hz = blockerCoefficient (10.0, 48000.0);
+    ASSERT_EQ ((double) satB->dcBlocker[0].coefficient, at3Hz);
+
+    satA1->setDCBlockerHpfFreq (10.0f);
+    EXPECT_EQ ((double) satA1->dcBlocker[0].coefficient, at10Hz);
+
+    // The sibling of the same instance picks it up at its next prepare...
+    EXPECT_EQ ((double) satA2->dcBlocker[0].coefficient, at3Hz);
+    satA2->prepare (48000.0);
+    EXPECT_EQ ((double) satA2->dcBlocker[1].coefficient, at10Hz);
+
+    // ...the other instance never does, nor does a saturator built for it later.
+    satB->prepare (48000.0);
+    EXPECT_EQ ((double) satB->dcBlocker[0].coefficient, at3Hz);
+
+    K_514 lateB (contextB);
+    lateB.prepare (48000.0);
+    EXPECT_EQ ((double) lateB.dcBlocker[1].coefficient, at3Hz);
+}
+
+TEST_F (K_514DCBlockerTest, HigherCutoffRemovesAnOffsetFaster)
+{
+    satA1->setDCBlockerHpfFreq (20.0f);
+
+    // 3 Hz: time constant about 2500 samples; 20 Hz: about 380.
+    double lastA = 0.0, lastB = 0.0;
+
+    for (int i = 0; i < 4800; ++i)
+    {
+        lastA = satA1->satStageCascade (0.3, 0);
+        lastB = satB->satStageCascade (0.3, 0);
+    }
+
+    // The blocker's single-precision state leaves a residue of about 1e-6.
+    const auto unblocked = K_514::stageShape (0.3f) * K_514::kAltGainCompensate;
+    EXPECT_LT (std::abs (lastA), 1e-5);
+    EXPECT_GT (std::abs (lastB), 0.05 * std::abs (unblocked));
+
+    for (int i = 0; i < 96000; ++i)
+        lastB = satB->satStageCascade (0.3, 0);
+
+    EXPECT_LT (std::abs (lastB), 1e-5);
+}
