@@ -1,0 +1,172 @@
+#include "dsp/MIIR.h"
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+    using Coefficients6 = std::array<double, 6>; // b0, b1, b2, a0, a1, a2
+
+    // Written so that NaN falls to the lower bound.
+    double limit (double value, double lowest, double highest)
+    {
+        return value > lowest ? std::min (value, highest) : lowest;
+    }
+
+    Coefficients6 lowPassCoefficients (double f, double q, double fs)
+    {
+        const auto n = 1.0 / std::tan (juce::MathConstants<double>::pi * f / fs);
+        const auto c = 1.0 / (1.0 + n / q + n * n);
+        return { c, 2.0 * c, c, 1.0, 2.0 * c * (1.0 - n * n), c * (1.0 - n / q + n * n) };
+    }
+
+    Coefficients6 highPassCoefficients (double f, double q, double fs)
+    {
+        const auto n = std::tan (juce::MathConstants<double>::pi * f / fs);
+        const auto c = 1.0 / (1.0 + n / q + n * n);
+        return { c, -2.0 * c, c, 1.0, 2.0 * c * (n * n - 1.0), c * (1.0 - n / q + n * n) };
+    }
+
+    // Unity gain at the centre frequency.
+    Coefficients6 bandPassCoefficients (double f, double q, double fs)
+    {
+        const auto n = 1.0 / std::tan (juce::MathConstants<double>::pi * f / fs);
+        const auto c = 1.0 / (1.0 + n / q + n * n);
+        return { c * n / q, 0.0, -c * n / q, 1.0, 2.0 * c * (1.0 - n * n), c * (1.0 - n / q + n * n) };
+    }
+
+    struct ShelfTerms
+    {
+        double A, cosW, sinW;
+    };
+
+    // A gain of 0 or below acts as 1e-15, so the shelves and the peak never
+    // divide by zero; they never go below 2 Hz.
+    ShelfTerms shelfTerms (double f, double gain, double fs)
+    {
+        const auto A = std::sqrt (std::max (gain, 1.0e-15));
+        const auto w = juce::MathConstants<double>::twoPi * f / fs;
+        return { A, std::cos (w), std::sin (w) };
+    }
+
+    Coefficients6 lowShelfCoefficients (double f, double q, double gain, double fs)
+    {
+        const auto t = shelfTerms (f, gain, fs);
+        const auto beta = t.sinW * std::sqrt (t.A) / q;
+        const auto P = t.A + 1.0;
+        const auto M = t.A - 1.0;
+        return { t.A * (P - M * t.cosW + beta),
+                 2.0 * t.A * (M - P * t.cosW),
+                 t.A * (P - M * t.cosW - beta),
+                 P + M * t.cosW + beta,
+                 -2.0 * (M + P * t.cosW),
+                 P + M * t.cosW - beta };
+    }
+
+    Coefficients6 highShelfCoefficients (double f, double q, double gain, double fs)
+    {
+        const auto t = shelfTerms (f, gain, fs);
+        const auto beta = t.sinW * std::sqrt (t.A) / q;
+        const auto P = t.A + 1.0;
+        const auto M = t.A - 1.0;
+        return { t.A * (P + M * t.cosW + beta),
+                 -2.0 * t.A * (M + P * t.cosW),
+                 t.A * (P + M * t.cosW - beta),
+                 P - M * t.cosW + beta,
+                 2.0 * (M - P * t.cosW),
+                 P - M * t.cosW - beta };
+    }
+
+    Coefficients6 peakCoefficients (double f, double q, double gain, double fs)
+    {
+        const auto t = shelfTerms (f, gain, fs);
+        const auto alpha = t.sinW / (2.0 * q);
+        return { 1.0 + alpha * t.A, -2.0 * t.cosW, 1.0 - alpha * t.A,
+                 1.0 + alpha / t.A, -2.0 * t.cosW, 1.0 - alpha / t.A };
+    }
+
+    // Kept in second-order form with zero b2 and a2: the response is that of
+    // the first-order filter, and the channel filters keep their order, so a
+    // change of type neither reallocates nor resets their states.
+    Coefficients6 firstOrderHighPassCoefficients (double f, double fs)
+    {
+        const auto n = std::tan (juce::MathConstants<double>::pi * f / fs);
+        return { 1.0, -1.0, 0.0, n + 1.0, n - 1.0, 0.0 };
+    }
+}
+
+MIIR::MIIR (int filterType)
+    : coefficients (new juce::dsp::IIR::Coefficients<double>()),
+      type (filterType)
+{
+}
+
+MIIR::~MIIR()
+{
+    filters.clear();
+    coefficients = nullptr;
+}
+
+void MIIR::prepare (juce::dsp::ProcessSpec newSpec)
+{
+    spec = newSpec;
+
+    const auto numChannels = (int) spec.numChannels;
+
+    if (filters.size() > numChannels)
+        filters.removeLast (filters.size() - numChannels);
+
+    while (filters.size() < numChannels)
+        filters.add (new juce::dsp::IIR::Filter<double> (coefficients));
+
+    for (auto* filter : filters)
+        filter->reset();
+
+    updateCoefficients (spec.sampleRate);
+
+    for (auto* filter : filters)
+        filter->reset();
+}
+
+void MIIR::updateCoefficients (double sampleRate)
+{
+    if (! (sampleRate > 0.0))
+        return;
+
+    const auto fs = sampleRate;
+    const auto highest = maxFrequencyRatio * fs;
+    const auto q = limit ((double) Q, minQ, std::numeric_limits<double>::max());
+    const auto gain = (double) gainFactor;
+
+    Coefficients6 values;
+
+    switch (type)
+    {
+        case lowPass:            values = lowPassCoefficients (limit (frequency, minFrequency, highest), q, fs); break;
+        case highPass:           values = highPassCoefficients (limit (frequency, minFrequency, highest), q, fs); break;
+        case bandPass:           values = bandPassCoefficients (limit (frequency, minFrequency, highest), q, fs); break;
+        case lowShelf:           values = lowShelfCoefficients (limit (frequency, minShelfFrequency, highest), q, gain, fs); break;
+        case highShelf:          values = highShelfCoefficients (limit (frequency, minShelfFrequency, highest), q, gain, fs); break;
+        case firstOrderHighPass: values = firstOrderHighPassCoefficients (limit (frequency, minFrequency, highest), fs); break;
+        case peak:               values = peakCoefficients (limit (frequency, minShelfFrequency, highest), q, gain, fs); break;
+        default:                 return;
+    }
+
+    // Normalises by a0 into the storage the channel filters already read
+    // (a0 of 0 gives all zeros); its capacity was reserved at construction.
+    *coefficients = values;
+}
+
+void MIIR::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    juce::dsp::AudioBlock<double> block (buffer);
+    const auto numChannels = juce::jmin ((int) block.getNumChannels(), filters.size());
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto channelBlock = block.getSingleChannelBlock ((size_t) channel);
+        juce::dsp::ProcessContextReplacing<double> context (channelBlock);
+        context.isBypassed = bypass;
+        filters.getUnchecked (channel)->process (context);
+    }
+}

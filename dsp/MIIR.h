@@ -1,0 +1,65 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+// One second-order (or first-order) filter run on every channel of a
+// double-precision buffer. All channels share one coefficient set; each has
+// its own state. The owner writes frequency, Q and gainFactor and then calls
+// updateCoefficients.
+class MIIR
+{
+public:
+    enum FilterType
+    {
+        lowPass = 0,
+        highPass = 1,
+        bandPass = 2,
+        lowShelf = 3,
+        highShelf = 4,
+        firstOrderHighPass = 5,
+        peak = 6
+    };
+
+    explicit MIIR (int filterType);
+    ~MIIR();
+
+    // Makes one filter per channel of the spec, clears their states and
+    // computes the coefficients at the spec's rate.
+    void prepare (juce::dsp::ProcessSpec newSpec);
+
+    // Recomputes the shared coefficients in place (no allocation). A type
+    // outside 0..6 or a rate that is not positive leaves them unchanged.
+    // Must not run while another thread is inside process().
+    void updateCoefficients (double sampleRate);
+
+    // Filters each prepared channel in place. With bypass set the states keep
+    // following the signal but the buffer is left untouched, so switching the
+    // bypass off continues without a click. Channels beyond the prepared
+    // count are left alone.
+    void process (juce::AudioBuffer<double>& buffer) noexcept;
+
+    int getNumPreparedChannels() const noexcept { return filters.size(); }
+    const juce::dsp::ProcessSpec& getSpec() const noexcept { return spec; }
+
+    // Frequencies are kept within these bounds when the coefficients are
+    // computed; above 0.49 of the rate the bilinear prewarp runs away, and a
+    // non-positive frequency or Q has no stable filter.
+    static constexpr double maxFrequencyRatio = 0.49;
+    static constexpr double minFrequency = 1.0;
+    static constexpr double minShelfFrequency = 2.0;
+    static constexpr double minQ = 1.0e-3;
+
+    juce::dsp::IIR::Coefficients<double>::Ptr coefficients;
+    bool bypass = false;
+    int type;
+    float frequency = 100.0f;
+    float Q = 1.0f;
+    float gainFactor = 1.0f;
+
+private:
+    juce::OwnedArray<juce::dsp::IIR::Filter<double>> filters;
+    juce::dsp::ProcessSpec spec { 0.0, 0, 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIIR)
+};
