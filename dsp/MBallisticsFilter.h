@@ -1,0 +1,100 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <vector>
+
+/**
+    Envelope follower of the compressor: one peak detector per channel with
+    separate attack and release coefficients, whose time constants are scaled
+    by an adjustable tau factor.
+
+    It can also set its attack and release times from the crest factor of a
+    detector signal (updateAutoTimes), so that spiky material gets faster and
+    dense material slower ballistics.
+
+    All calls on one object must come from one thread at a time. Only prepare
+    allocates.
+*/
+template <typename SampleType>
+class MBallisticsFilter
+{
+public:
+    MBallisticsFilter();
+
+    /** Sets the sample rate and sizes the envelope state to the channel count. */
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    /** Clears the envelope of every channel; the crest detectors are kept. */
+    void reset() noexcept;
+
+    /** Attack and release times in milliseconds; below 0.001 ms the envelope
+        follows the detector instantly. */
+    void setAttackTime (double newAttackMs) noexcept;
+    void setReleaseTime (double newReleaseMs) noexcept;
+
+    /** Scales every time constant; held within 10..1000. */
+    void setTauFactor (float newTauFactor) noexcept;
+
+    /** Runs the envelope of one channel on one detector sample and returns it.
+        The caller guarantees 0 <= channel < getNumChannels(). */
+    SampleType processSample (int channel, SampleType detector) noexcept
+    {
+        auto& state = envelopeState[(size_t) channel];
+        const auto level = std::abs (detector);
+        const auto cte = level > state ? cteAT : cteRL;
+        state = level + cte * (state - level);
+        return state;
+    }
+
+    /** Sets the automatic attack and/or release time from the crest factor of
+        a mono detector block. Does nothing unless autoAttack or autoRelease is
+        set, and leaves the times as they are when the block holds no usable
+        crest value (empty or silent). */
+    void updateAutoTimes (const SampleType* detector, int numSamples) noexcept;
+
+    int getNumChannels() const noexcept          { return (int) envelopeState.size(); }
+    double getAttackTime() const noexcept        { return attackTime; }
+    double getReleaseTime() const noexcept       { return releaseTime; }
+    double getAttackCoefficient() const noexcept { return cteAT; }
+    double getReleaseCoefficient() const noexcept { return cteRL; }
+    float getTauFactor() const noexcept          { return tauFactor; }
+    double getExpFactor() const noexcept         { return expFactor; }
+    double getCrestCoefficient() const noexcept  { return crestCoeff; }
+
+    //==============================================================================
+    // Written by the owner directly.
+    bool autoAttack = false;
+    bool autoRelease = false;
+
+    // Crest-factor detectors (squared levels); they live across blocks and prepare.
+    double peakSquared = 0.0;
+    double rmsSquared = 0.0;
+
+private:
+    double crestCoeff = 0.0;
+    double crestCoeffComplement = 1.0;
+    double maxAttackTime = 0.08;  // seconds
+    double maxReleaseTime = 1.0;  // seconds
+
+public:
+    float attackSpeed = 0.9f;
+    float releaseSpeed = 0.9f;
+
+private:
+    float tauFactor = 100.0f;
+
+public:
+    // One envelope value per prepared channel.
+    std::vector<SampleType> envelopeState;
+
+private:
+    double coefficientFor (double timeMs) const noexcept;
+
+    double sampleRate = 44100.0;
+    double expFactor = -0.142;
+    double attackTime = 1.0;   // ms
+    double releaseTime = 100.0; // ms
+    double cteAT = 0.0;
+    double cteRL = 0.0;
+};
