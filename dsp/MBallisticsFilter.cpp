@@ -18,9 +18,7 @@ void MBallisticsFilter<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
     crestCoeff = std::exp (-1.0 / (0.2 * sampleRate));
     crestCoeffComplement = 1.0 - crestCoeff;
 
-    expFactor = -juce::MathConstants<double>::twoPi * (double) tauFactor / sampleRate;
-    cteAT = coefficientFor (attackTime);
-    cteRL = coefficientFor (releaseTime);
+    updateCoefficients();
 
     envelopeState.assign ((size_t) spec.numChannels, SampleType (0));
 }
@@ -56,6 +54,12 @@ template <typename SampleType>
 void MBallisticsFilter<SampleType>::setTauFactor (float newTauFactor) noexcept
 {
     tauFactor = std::min (1000.0f, std::max (10.0f, newTauFactor));
+    updateCoefficients();
+}
+
+template <typename SampleType>
+void MBallisticsFilter<SampleType>::updateCoefficients() noexcept
+{
     expFactor = -juce::MathConstants<double>::twoPi * (double) tauFactor / sampleRate;
     cteAT = coefficientFor (attackTime);
     cteRL = coefficientFor (releaseTime);

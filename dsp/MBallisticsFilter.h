@@ -89,6 +89,7 @@ public:
     std::vector<SampleType> envelopeState;
 
 private:
+    void updateCoefficients() noexcept;
     double coefficientFor (double timeMs) const noexcept;
 
     double sampleRate = 44100.0;
