@@ -60,6 +60,7 @@ struct ResponseCase
     int type;
     float frequency, q, gain;
     double atCentre, atDC, atNyquist;
+    double relativeTolerance = 1.0e-9;
 };
 
 class MIIRResponseTest : public ::testing::TestWithParam<ResponseCase> {};
@@ -70,12 +71,15 @@ TEST_P (MIIRResponseTest, MagnitudeAtCentreDCAndNyquist)
     constexpr double fs = 48000.0;
     auto filter = makeFilter (p.type, p.frequency, p.q, p.gain, fs);
 
-    const auto tolerance = [] (double expected) { return std::max (1.0e-9 * expected, 1.0e-12); };
+    const auto tolerance = [&p] (double expected) { return std::max (p.relativeTolerance * expected, 1.0e-12); };
 
     EXPECT_NEAR (filter->coefficients->getMagnitudeForFrequency (p.frequency, fs), p.atCentre, tolerance (p.atCentre));
     EXPECT_NEAR (filter->coefficients->getMagnitudeForFrequency (0.0, fs), p.atDC, tolerance (p.atDC));
     EXPECT_NEAR (filter->coefficients->getMagnitudeForFrequency (fs / 2.0, fs), p.atNyquist, tolerance (p.atNyquist));
 }
+
+// The settings are single precision, so the expected gains are too.
+constexpr double g2_2 = 2.2f, g1_2 = 1.2f, g0_4 = 0.4f, q0_707 = 0.707f;
 
 INSTANTIATE_TEST_SUITE_P (
     Types, MIIRResponseTest,
@@ -84,16 +88,18 @@ INSTANTIATE_TEST_SUITE_P (
         ResponseCase { "LowShelfBoost",     MIIR::lowShelf,  1000.0f, 0.907f, 4.0f,  2.0, 4.0, 1.0 },
         ResponseCase { "LowShelfCut",       MIIR::lowShelf,  250.0f,  0.707f, 0.25f, 0.5, 0.25, 1.0 },
         ResponseCase { "LowShelfGainZero",  MIIR::lowShelf,  1000.0f, 0.707f, 0.0f,  std::sqrt (1.0e-15), 1.0e-15, 1.0 },
-        ResponseCase { "HighShelfBoost",    MIIR::highShelf, 5000.0f, 0.707f, 2.2f,  std::sqrt (2.2), 1.0, 2.2 },
-        // Peak: the full gain at f0, unity far away; gain 0 acts as 1e-15.
-        ResponseCase { "PeakBoost",         MIIR::peak,      1000.0f, 4.004f, 1.2f,  1.2, 1.0, 1.0 },
-        ResponseCase { "PeakCut",           MIIR::peak,      1000.0f, 2.002f, 0.4f,  0.4, 1.0, 1.0 },
+        ResponseCase { "HighShelfBoost",    MIIR::highShelf, 5000.0f, 0.707f, 2.2f,  std::sqrt (g2_2), 1.0, g2_2 },
+        // Peak: the full gain at f0, unity far away.
+        ResponseCase { "PeakBoost",         MIIR::peak,      1000.0f, 4.004f, 1.2f,  g1_2, 1.0, 1.0 },
+        ResponseCase { "PeakCut",           MIIR::peak,      1000.0f, 2.002f, 0.4f,  g0_4, 1.0, 1.0 },
         ResponseCase { "PeakUnity",         MIIR::peak,      3000.0f, 0.85f,  1.0f,  1.0, 1.0, 1.0 },
-        ResponseCase { "PeakGainZero",      MIIR::peak,      1000.0f, 1.0f,   0.0f,  1.0e-15, 1.0, 1.0 },
+        // Gain 0 acts as 1e-15; a0 is then about 1e7 times the DC sum, so
+        // rounding leaves about 2e-8 on the unity far from f0.
+        ResponseCase { "PeakGainZero",      MIIR::peak,      1000.0f, 1.0f,   0.0f,  1.0e-15, 1.0, 1.0, 1.0e-6 },
         // Band-pass: unity at f0, nothing at the ends.
         ResponseCase { "BandPass",          MIIR::bandPass,  1000.0f, 0.4f,   1.0f,  1.0, 0.0, 0.0 },
         // Second-order low- and high-pass: |H(f0)| = Q.
-        ResponseCase { "LowPass",           MIIR::lowPass,   2000.0f, 0.707f, 1.0f,  0.707f, 1.0, 0.0 },
+        ResponseCase { "LowPass",           MIIR::lowPass,   2000.0f, 0.707f, 1.0f,  q0_707, 1.0, 0.0 },
         ResponseCase { "HighPass",          MIIR::highPass,  100.0f,  0.5f,   1.0f,  0.5, 0.0, 1.0 },
         ResponseCase { "FirstOrderHighPass", MIIR::firstOrderHighPass, 500.0f, 1.0f, 1.0f, std::sqrt (0.5), 0.0, 1.0 }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });

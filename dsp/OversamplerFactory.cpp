@@ -1,0 +1,64 @@
+#include "dsp/OversamplerFactory.h"
+
+#include <cmath>
+
+OversamplerFactory::StageSettings OversamplerFactory::stageSettings (int stage) noexcept
+{
+    if (stage <= 0)
+        return { 0.05f, -90.0f, 0.06f, -75.0f };
+
+    const auto s = (float) stage;
+    return { 0.10f, -90.0f + 10.0f * s, 0.12f, -75.0f + 10.0f * s };
+}
+
+std::unique_ptr<OversamplerFactory::Oversampler> OversamplerFactory::create (int numChannels, int factorExponent)
+{
+    auto oversampler = std::make_unique<Oversampler> ((size_t) juce::jmax (1, numChannels));
+    oversampler->clearOversamplingStages();
+
+    const auto exponent = juce::jlimit (0, numFactorExponents - 1, factorExponent);
+
+    if (exponent == 0)
+        oversampler->addDummyOversamplingStage();
+
+    for (int stage = 0; stage < exponent; ++stage)
+    {
+        const auto settings = stageSettings (stage);
+        oversampler->addOversamplingStage (Oversampler::filterHalfBandFIREquiripple,
+                                           settings.upTransition, settings.upStopbandDb,
+                                           settings.downTransition, settings.downStopbandDb);
+    }
+
+    oversampler->setUsingIntegerLatency (true);
+
+    // The framework settles its whole-sample compensation only when it is
+    // readied; do it now so the latency is right even before prepare.
+    oversampler->initProcessing (1);
+    return oversampler;
+}
+
+void OversamplerFactory::prepare (std::unique_ptr<Oversampler>& oversampler, int numChannels, int maxBlockSize)
+{
+    const auto wanted = (size_t) juce::jmax (1, numChannels);
+
+    if (oversampler == nullptr || oversampler->numChannels != wanted)
+    {
+        const auto factor = oversampler != nullptr ? oversampler->getOversamplingFactor() : 1u;
+        int exponent = 0;
+
+        while (exponent < numFactorExponents - 1 && ((size_t) 1 << exponent) < factor)
+            ++exponent;
+
+        oversampler = create ((int) wanted, exponent);
+    }
+
+    oversampler->initProcessing ((size_t) juce::jmax (1, maxBlockSize));
+    oversampler->reset();
+}
+
+int OversamplerFactory::latencyInSamples (const Oversampler& oversampler) noexcept
+{
+    // With integer latency the framework returns a whole number, but as a sum
+    // of fractions; rounding (not truncating) keeps 23.9999... from becoming 23.
+    return (int) std::lround (oversampler.getLatencyInSamples());
+}
