@@ -1,0 +1,191 @@
+// The built plug-ins as a host sees them: loaded from their bundles through
+// the framework's VST3 and LV2 hosting.
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "common/TestEnvironment.h"
+
+namespace
+{
+    struct Format
+    {
+        const char* name;
+        std::function<std::unique_ptr<juce::AudioPluginFormat>()> make;
+        std::function<juce::String()> identifier;
+        bool showsPluginTexts; // LV2 hosts format values themselves
+    };
+
+    juce::String vst3Identifier() { return VOREX_VST3_BUNDLE; }
+
+    // The LV2 host looks in ~/.lv2 (HOME is a temporary folder in tests) when
+    // the format object is made, so the bundle must be there first.
+    juce::String lv2Identifier()
+    {
+        const auto target = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                                .getChildFile (".lv2")
+                                .getChildFile (juce::File (VOREX_LV2_BUNDLE).getFileName());
+        if (! target.exists())
+        {
+            target.getParentDirectory().createDirectory();
+            juce::File (VOREX_LV2_BUNDLE).copyDirectoryTo (target);
+        }
+        return VOREX_LV2_URI;
+    }
+
+    const Format formats[] = {
+        { "VST3", [] { return std::make_unique<juce::VST3PluginFormat>(); }, vst3Identifier, true },
+        { "LV2", [] { return std::make_unique<juce::LV2PluginFormat>(); }, lv2Identifier, false },
+    };
+
+    void PrintTo (const Format& f, std::ostream* os) { *os << f.name; }
+
+    class HostedPlugin : public ::testing::TestWithParam<Format>
+    {
+    protected:
+        void SetUp() override
+        {
+            const auto identifier = GetParam().identifier();
+            format = GetParam().make();
+            juce::OwnedArray<juce::PluginDescription> found;
+            format->findAllTypesForFile (found, identifier);
+            ASSERT_EQ (found.size(), 1) << GetParam().name;
+            description = *found[0];
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> instantiate()
+        {
+            juce::String error;
+            auto instance = format->createInstanceFromDescription (description, 48000.0, 512, error);
+            EXPECT_NE (instance, nullptr) << error;
+            return instance;
+        }
+
+        static juce::AudioProcessorParameter* find (juce::AudioPluginInstance& p, const juce::String& name)
+        {
+            for (auto* parameter : p.getParameters())
+                if (parameter->getName (100) == name)
+                    return parameter;
+            return nullptr;
+        }
+
+        std::unique_ptr<juce::AudioPluginFormat> format;
+        juce::PluginDescription description;
+    };
+}
+
+TEST_P (HostedPlugin, ShowsItsNameAndParameters)
+{
+    EXPECT_EQ (description.name, "K27 Vorex");
+    EXPECT_EQ (description.manufacturerName, "Corvane Works");
+    EXPECT_FALSE (description.isInstrument);
+
+    auto plugin = instantiate();
+    ASSERT_NE (plugin, nullptr);
+
+    // The hosts may add a program or bypass parameter of their own; LV2
+    // lists parameters by symbol, VST3 in the plug-in's order.
+    juce::StringArray names;
+    for (auto* parameter : plugin->getParameters())
+        if (parameter->getName (100) != "Program" && parameter->getName (100) != "Bypass")
+            names.add (parameter->getName (100));
+    ASSERT_EQ (names.size(), 68) << names.joinIntoString (",");
+    for (auto name : { "InfoDump", "Threshold", "CLIP Threshold", "Bypass#", "S/C HPF", "log(x)" })
+        EXPECT_TRUE (names.contains (name)) << name;
+    if (GetParam().showsPluginTexts)
+    {
+        EXPECT_EQ (names[0], "InfoDump");
+        EXPECT_EQ (names[8], "Threshold");
+        EXPECT_EQ (names[35], "CLIP Threshold");
+        EXPECT_EQ (names[67], "log(x)");
+    }
+
+    // Defaults, as the host's normalised values.
+    EXPECT_EQ (find (*plugin, "Bypass#")->getDefaultValue(), 0.0f);
+    EXPECT_EQ (find (*plugin, "SOUL")->getDefaultValue(), 1.0f);
+    EXPECT_EQ (find (*plugin, "ATK Groove")->getDefaultValue(), 1.0f);
+    EXPECT_NEAR (find (*plugin, "CLIP Pos")->getDefaultValue(), 0.25f, 1.0e-6f);
+
+    if (! GetParam().showsPluginTexts)
+        return;
+
+    struct Row { const char* name; const char* typed; const char* shown; };
+    const Row rows[] = {
+        { "Threshold", "-3.5", "-3.50 dB" },
+        { "Attack", "22.8 ms", "22.80 ms" },
+        { "IN EQ2 Freq", "9k", "9.00 kHz" },
+        { "CLIP Pos", "1", "CLIP > OUT" },
+        { "Ratio", "4", "4.00:1" },
+        { "S/C HPF", "9", "OFF" },
+    };
+    for (const auto& row : rows)
+    {
+        auto* parameter = find (*plugin, row.name);
+        ASSERT_NE (parameter, nullptr) << row.name;
+        parameter->setValue (parameter->getValueForText (row.typed));
+        EXPECT_EQ (parameter->getCurrentValueAsText(), row.shown) << row.name;
+    }
+}
+
+TEST_P (HostedPlugin, StateSurvivesSaveAndReloadInAnotherInstance)
+{
+    // Some formats carry parameter changes with the audio, so a block runs
+    // after each change, as in a host.
+    auto runBlock = [] (juce::AudioPluginInstance& p)
+    {
+        juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+    };
+
+    auto first = instantiate();
+    ASSERT_NE (first, nullptr);
+    first->prepareToPlay (48000.0, 256);
+
+    const std::pair<const char*, float> changes[] = { { "Threshold", 0.3f }, { "Ratio", 0.6f }, { "Delta SW.", 1.0f } };
+    for (const auto& [name, value] : changes)
+        find (*first, name)->setValue (value);
+    runBlock (*first);
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 9u);
+
+    auto second = instantiate();
+    ASSERT_NE (second, nullptr);
+    second->prepareToPlay (48000.0, 256);
+    for (const auto& [name, value] : changes)
+        EXPECT_GT (std::abs (find (*second, name)->getValue() - value), 0.05f) << name;
+
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    runBlock (*second);
+    // Within one parameter step of what was set.
+    for (const auto& [name, value] : changes)
+        EXPECT_NEAR (find (*second, name)->getValue(), value, 0.01f) << name;
+}
+
+TEST_P (HostedPlugin, ProcessesABlock)
+{
+    auto plugin = instantiate();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+
+    const int channels = juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+    juce::AudioBuffer<float> buffer (channels, 512);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < 512; ++i)
+            buffer.setSample (ch, i, 0.25f * std::sin (0.05f * (float) i));
+
+    juce::MidiBuffer midi;
+    plugin->processBlock (buffer, midi);
+    for (int ch = 0; ch < plugin->getTotalNumOutputChannels(); ++ch)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+
+    plugin->releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::ValuesIn (formats),
+                          [] (const auto& info) { return std::string (info.param.name); });
