@@ -1,5 +1,6 @@
 #include "dsp/MIIR.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -35,51 +36,56 @@ namespace
         return { c * n / q, 0.0, -c * n / q, 1.0, 2.0 * c * (1.0 - n * n), c * (1.0 - n / q + n * n) };
     }
 
-    struct ShelfTerms
+    struct GainTerms
     {
         double A, cosW, sinW;
     };
 
     // A gain of 0 or below acts as 1e-15, so the shelves and the peak never
     // divide by zero; they never go below 2 Hz.
-    ShelfTerms shelfTerms (double f, double gain, double fs)
+    GainTerms gainTerms (double f, double gain, double fs)
     {
         const auto A = std::sqrt (std::max (gain, 1.0e-15));
         const auto w = juce::MathConstants<double>::twoPi * f / fs;
         return { A, std::cos (w), std::sin (w) };
     }
 
+    struct ShelfTerms
+    {
+        double A, cosW, beta, P, M;
+    };
+
+    ShelfTerms shelfTerms (double f, double q, double gain, double fs)
+    {
+        const auto t = gainTerms (f, gain, fs);
+        return { t.A, t.cosW, t.sinW * std::sqrt (t.A) / q, t.A + 1.0, t.A - 1.0 };
+    }
+
     Coefficients6 lowShelfCoefficients (double f, double q, double gain, double fs)
     {
-        const auto t = shelfTerms (f, gain, fs);
-        const auto beta = t.sinW * std::sqrt (t.A) / q;
-        const auto P = t.A + 1.0;
-        const auto M = t.A - 1.0;
-        return { t.A * (P - M * t.cosW + beta),
-                 2.0 * t.A * (M - P * t.cosW),
-                 t.A * (P - M * t.cosW - beta),
-                 P + M * t.cosW + beta,
-                 -2.0 * (M + P * t.cosW),
-                 P + M * t.cosW - beta };
+        const auto [A, cosW, beta, P, M] = shelfTerms (f, q, gain, fs);
+        return { A * (P - M * cosW + beta),
+                 2.0 * A * (M - P * cosW),
+                 A * (P - M * cosW - beta),
+                 P + M * cosW + beta,
+                 -2.0 * (M + P * cosW),
+                 P + M * cosW - beta };
     }
 
     Coefficients6 highShelfCoefficients (double f, double q, double gain, double fs)
     {
-        const auto t = shelfTerms (f, gain, fs);
-        const auto beta = t.sinW * std::sqrt (t.A) / q;
-        const auto P = t.A + 1.0;
-        const auto M = t.A - 1.0;
-        return { t.A * (P + M * t.cosW + beta),
-                 -2.0 * t.A * (M + P * t.cosW),
-                 t.A * (P + M * t.cosW - beta),
-                 P - M * t.cosW + beta,
-                 2.0 * (M - P * t.cosW),
-                 P - M * t.cosW - beta };
+        const auto [A, cosW, beta, P, M] = shelfTerms (f, q, gain, fs);
+        return { A * (P + M * cosW + beta),
+                 -2.0 * A * (M + P * cosW),
+                 A * (P + M * cosW - beta),
+                 P - M * cosW + beta,
+                 2.0 * (M - P * cosW),
+                 P - M * cosW - beta };
     }
 
     Coefficients6 peakCoefficients (double f, double q, double gain, double fs)
     {
-        const auto t = shelfTerms (f, gain, fs);
+        const auto t = gainTerms (f, gain, fs);
         const auto alpha = t.sinW / (2.0 * q);
         return { 1.0 + alpha * t.A, -2.0 * t.cosW, 1.0 - alpha * t.A,
                  1.0 + alpha / t.A, -2.0 * t.cosW, 1.0 - alpha / t.A };
