@@ -24,8 +24,8 @@ public:
     explicit MIIR (int filterType);
     ~MIIR();
 
-    // Makes one filter per channel of the spec, clears their states and
-    // computes the coefficients at the spec's rate.
+    // One filter per channel of newSpec, states cleared, coefficients
+    // computed at its sample rate.
     void prepare (juce::dsp::ProcessSpec newSpec);
 
     // Recomputes the shared coefficients in place (no allocation). A type
