@@ -44,62 +44,30 @@ juce::String ParameterText::frequency (float v, int)
     return fixed (v / 1000.0f, 2) + " kHz";
 }
 
-juce::String ParameterText::transformerClass (float v, int)
-{
-    if (v == 1.0f)
-        return "Class A";
-    if (v == 2.0f)
-        return "Class A/B";
-    return "NO TR";
-}
 
 juce::String ParameterText::eqRoute (float v, int) { return v > 0.5f ? "IN" : "S/C"; }
 juce::String ParameterText::milliseconds1 (float v, int) { return fixed (v, 1) + " ms"; }
 juce::String ParameterText::percent2 (float v, int) { return fixed (v * 100.0f, 2); }
 
-juce::String ParameterText::clipperPosition (float v, int)
+// Texts of choice parameters: the entry whose index the value equals exactly,
+// or `other` for any value between or beyond them.
+static juce::String choice (float v, std::initializer_list<const char*> texts, const char* other)
 {
-    if (v == 0.0f) return "RAW > CLIP";
-    if (v == 1.0f) return "CLIP > OUT";
-    if (v == 2.0f) return "OUT > CLIP";
-    if (v == 3.0f) return "CLIP > S/C";
-    return "OFF";
+    int index = 0;
+    for (auto* text : texts)
+        if (v == (float) index++)
+            return text;
+    return other;
 }
 
-juce::String ParameterText::oversamplingType (float v, int)
-{
-    if (v == 0.0f) return "Vint.";
-    if (v == 1.0f) return "Intel.";
-    if (v == 2.0f) return "HD";
-    return "No OS";
-}
-
-juce::String ParameterText::channelMode (float v, int)
-{
-    if (v == 0.0f) return "DI";
-    if (v == 1.0f) return "MID";
-    return "SIDE";
-}
-
+juce::String ParameterText::clipperPosition (float v, int) { return choice (v, { "RAW > CLIP", "CLIP > OUT", "OUT > CLIP", "CLIP > S/C" }, "OFF"); }
+juce::String ParameterText::transformerClass (float v, int) { return choice (v, { "NO TR", "Class A", "Class A/B" }, "NO TR"); }
+juce::String ParameterText::oversamplingType (float v, int) { return choice (v, { "Vint.", "Intel.", "HD" }, "No OS"); }
+juce::String ParameterText::channelMode (float v, int) { return choice (v, { "DI", "MID" }, "SIDE"); }
 juce::String ParameterText::prePost (float v, int) { return v > 0.5f ? "POST" : "PRE"; }
 juce::String ParameterText::filterOrder (float v, int) { return v > 0.5f ? "2 Pole" : "1 Pole"; }
-
-juce::String ParameterText::mixingRule (float v, int)
-{
-    if (v == 0.0f) return "Linear";
-    if (v == 1.0f) return "Balanced";
-    if (v == 2.0f) return "sin3dB";
-    return "sin6dB";
-}
-
-juce::String ParameterText::dcBlockerFrequency (float v, int)
-{
-    if (v == 0.0f) return "Low";
-    if (v == 1.0f) return "LM";
-    if (v == 2.0f) return "Mid";
-    if (v == 3.0f) return "MH";
-    return "High";
-}
+juce::String ParameterText::mixingRule (float v, int) { return choice (v, { "Linear", "Balanced", "sin3dB" }, "sin6dB"); }
+juce::String ParameterText::dcBlockerFrequency (float v, int) { return choice (v, { "Low", "LM", "Mid", "MH" }, "High"); }
 
 juce::String ParameterText::linkPercent (float v, int) { return plain (v) + " %"; }
 juce::String ParameterText::empty (float, int) { return {}; }
