@@ -4,6 +4,8 @@
 #include "ParameterText.h"
 #include "StateBlob.h"
 
+#include "dsp/OversamplerFactory.h"
+
 //==============================================================================
 const juce::String PluginProcessor::pInfoDump = "infoDump";
 const juce::String PluginProcessor::paramHighpass = "hpass";
@@ -92,6 +94,11 @@ PluginProcessor::PluginProcessor()
       presetManager (Globals::getPresetFolder()),
       apvts (*this, &undoManager, Globals::PluginNameInPresetFile, createParameterLayout())
 {
+    for (auto& flag : pendingRow)
+        flag.store (false);
+
+    createDSPObjects();
+
     osName = juce::SystemStats::getOperatingSystemName();
     buildMirrorTable();
 
@@ -99,6 +106,46 @@ PluginProcessor::PluginProcessor()
         apvts.addParameterListener (id, this);
 
     undoManager.clearUndoHistory();
+
+    // The eight framework oversamplers, all built now so that switching the
+    // type or factor later never builds one.
+    const auto* mainInput = getBus (true, 0);
+    const auto mainChannels = mainInput != nullptr ? mainInput->getNumberOfChannels() : 0;
+
+    for (int e = 0; e < OversamplerFactory::numFactorExponents; ++e)
+    {
+        inputOversamplers[e] = OversamplerFactory::create (mainChannels, e);
+        outputOversamplers[e] = OversamplerFactory::create (mainChannels, e);
+    }
+
+    for (int e = 0; e < OversamplerFactory::numFactorExponents; ++e)
+    {
+        inputOversamplers[e]->reset();
+        outputOversamplers[e]->reset();
+    }
+
+    const std::pair<K_514*, K_514::ShaperType> shapers[] = {
+        { modClipSaturator.get(), K_514::ShaperType::clipCascade },
+        { modStageSaturator.get(), K_514::ShaperType::stageCascade },
+        { soulSaturator.get(), K_514::ShaperType::stageCascade },
+        { soulModSaturator.get(), K_514::ShaperType::clipCascade },
+        { inTransformerClassA.get(), K_514::ShaperType::stageCascade },
+        { inTransformerClassAB.get(), K_514::ShaperType::clipCascade },
+        { outTransformerClassA.get(), K_514::ShaperType::stageCascade },
+        { outTransformerClassAB.get(), K_514::ShaperType::clipCascade },
+    };
+
+    for (const auto& [saturator, type] : shapers)
+    {
+        saturator->setShaperType (type);
+        saturator->prepare (processSpec.sampleRate);
+    }
+
+    compressor->envelopeFilter.reset();
+
+    sideChainFilter.reset();
+    sideChainFilter.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+    sideChainFilter.setCutoffFrequency ((double) getParameterValue (paramHighpass));
 
     loadStartupPreset();
 
@@ -143,28 +190,127 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const auto* mainInput = getBus (true, 0);
+    const auto* sideInput = getBus (true, 1);
+    const auto* mainOutput = getBus (false, 0);
     const auto channels = mainInput != nullptr ? mainInput->getNumberOfChannels() : 0;
+    const auto sideChannels = sideInput != nullptr ? sideInput->getNumberOfChannels() : 0;
+    const auto outChannels = mainOutput != nullptr ? mainOutput->getNumberOfChannels() : 0;
+    const auto blockSize = juce::jmax (1, samplesPerBlock);
 
-    processSpec = { sampleRate, (juce::uint32) juce::jmax (0, samplesPerBlock), (juce::uint32) channels };
+    processSpec = { sampleRate, (juce::uint32) blockSize, (juce::uint32) channels };
+
+    // The key may carry a stereo side-chain under a mono main bus: the
+    // key-side filters hold state for every key channel.
+    const auto keyChannels = juce::jmax (channels, sideChannels);
+    const juce::dsp::ProcessSpec keySpec { sampleRate, (juce::uint32) blockSize, (juce::uint32) keyChannels };
+    const juce::dsp::ProcessSpec keySpecAtLeastOne { sampleRate, (juce::uint32) blockSize, (juce::uint32) juce::jmax (1, keyChannels) };
+
+    if (sampleRate > 0.0 && sampleRate != stkContext.sampleRate)
+        stkContext.setSampleRate (sampleRate);
+    stkContext.rateDivisor = 1;
+
+    const std::pair<K_514*, K_514::ShaperType> o2Shapers[] = {
+        { o2SaturatorB1.get(), K_514::ShaperType::clipCascade },
+        { o2SaturatorA1.get(), K_514::ShaperType::clipCascade },
+        { o2SaturatorB2.get(), K_514::ShaperType::stageCascade },
+        { o2SaturatorA2.get(), K_514::ShaperType::stageCascade },
+    };
+
+    for (const auto& [saturator, type] : o2Shapers)
+    {
+        saturator->setShaperType (type);
+        saturator->prepare (processSpec.sampleRate);
+    }
+
+    sideChainHighPass->prepare (keySpec);
+    for (auto* bank : { eqFilterA, eqFilterB, eqFilterC, eqFilterD })
+        for (int k = 0; k < 4; ++k)
+            bank[k]->prepare (k < 2 ? processSpec : keySpec);
+
+    modStageSaturator->setVolume (0.01f);
+    modClipSaturator->setVolume (0.01f);
+
+    dryWetMixer->prepareToPlay (sampleRate, blockSize, juce::jmax (1, channels));
+    dryWetMixer->mixer.setWetMixProportion (juce::jlimit (0.0, 1.0, 1.0 - (double) mix.get()));
+
+    clipperStage->prepare (keySpecAtLeastOne);
+    compressor->prepare (processSpec);
+    sideChainFilter.prepare (keySpecAtLeastOne);
+    sideChainFilterChannels = (int) keySpecAtLeastOne.numChannels;
+
+    for (auto* meter : { &inRmsLeftMeter, &inRmsRightMeter, &outRmsLeftMeter, &outRmsRightMeter })
+    {
+        meter->reset ((int) std::floor ((double) 5.9f * sampleRate));
+        meter->setCurrentAndTargetValue (-100.0);
+    }
+    gainReductionSmoother.reset ((int) std::floor ((double) 0.3f * sampleRate));
+    gainReductionSmoother.setCurrentAndTargetValue (0.0);
+    clipperMeter.reset ((int) std::floor (0.5 * sampleRate));
+    clipperMeter.setCurrentAndTargetValue (0.0);
+
+    for (auto [oversampler, buffer] : { std::pair { vintageInputOversampler.get(), &vintageInputBuffer },
+                                        std::pair { vintageOutputOversampler.get(), &vintageOutputBuffer } })
+    {
+        oversampler->factor = 2.0f;
+        oversampler->step = 0.5f;
+        oversampler->prepare ((float) sampleRate, blockSize, channels);
+        const auto length = (int) oversampler->factor * blockSize;
+        if (buffer->getNumChannels() != outChannels || buffer->getNumSamples() != length)
+            buffer->setSize (outChannels, length);
+    }
+
+    for (int e = 0; e < OversamplerFactory::numFactorExponents; ++e)
+    {
+        OversamplerFactory::prepare (inputOversamplers[e], channels, blockSize);
+        OversamplerFactory::prepare (outputOversamplers[e], channels, blockSize);
+    }
+
+    // The delay rings hold the longest compensation any mode can ask for.
+    int maxLatency = 2 * OverSampling::latencyInSamples;
+    for (int e = 0; e < OversamplerFactory::numFactorExponents; ++e)
+        maxLatency = juce::jmax (maxLatency, OversamplerFactory::latencyInSamples (*inputOversamplers[e])
+                                                 + OversamplerFactory::latencyInSamples (*outputOversamplers[e]));
+
+    for (auto* line : { &inputStageDelay, &outputStageDelay, &bypassDelay })
+        line->prepare (processSpec, maxLatency);
+
+    updateOS();
+
+    brickwallLimiter->prepare (processSpec);
+
+    prepareWorkBuffers (channels, keyChannels, blockSize);
+    preparedHostChannels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
+    preparedSideChannels = sideChannels;
+    hostBuffer.setSize (preparedHostChannels, blockSize);
 
     inPeakHoldLeft = -100.0f;
     inPeakHoldRight = -100.0f;
     outPeakHoldLeft = -100.0f;
     outPeakHoldRight = -100.0f;
-    gainReductionDb = 0.0f;
+    publishMeters();
 
-    // Every DSP setting follows the current parameter values.
+    // Every DSP setting follows the current parameter values. No block runs
+    // now, so the work the replay leaves pending is applied here.
     for (const auto& id : parameterIDs)
         if (auto* parameter = apvts.getParameter (id))
             parameterChanged (id, parameter->convertFrom0to1 (parameter->getValue()));
+
+    applyPendingWork();
+
+    // Start at the current settings rather than ramping towards them.
+    dryWetMixer->mixer.reset();
+    for (auto* gain : { inTrimGain.get(), outTrimGain.get(), inTransformerGain.get(), outTransformerGain.get(), masterGain.get() })
+        gain->lastGain.store (gain->gain.load());
+
+    const auto latency = latencyToReport.exchange (-1);
+    if (latency >= 0)
+        setLatencySamples (latency);
+
+    colourDrift = {};
+    eqDrift = {};
 }
 
 void PluginProcessor::releaseResources() {}
-
-void PluginProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void PluginProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}
 
 //==============================================================================
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -201,6 +347,14 @@ void PluginProcessor::timerCallback (int timerID)
 
         case 12:
         {
+            // Requests the audio thread leaves for the message thread.
+            if (peakHoldRestartRequested.exchange (false))
+                startTimer (10, 2000);
+
+            const auto latency = latencyToReport.exchange (-1);
+            if (latency >= 0 && latency != getLatencySamples())
+                setLatencySamples (latency);
+
             if (! wrapperTypeName.equalsIgnoreCase ("AAX"))
                 break;
 
@@ -223,12 +377,26 @@ void PluginProcessor::timerCallback (int timerID)
 }
 
 //==============================================================================
+// Stores the mirror at once; any other work waits for the audio thread, which
+// applies it before the next block (applyPendingWork).
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     redDot = true;
 
-    if (auto* mirror = getMirror (parameterID))
-        mirror->exchange (newValue);
+    for (size_t row = 0; row < mirrorTable.size(); ++row)
+    {
+        if (*mirrorTable[row].id != parameterID)
+            continue;
+
+        mirrorTable[row].mirror->exchange (newValue);
+
+        if (rowHasWork ((int) row))
+        {
+            pendingRow[row].store (true);
+            anyPending.store (true);
+        }
+        return;
+    }
 }
 
 juce::Atomic<float>* PluginProcessor::getMirror (const juce::String& parameterID) noexcept
@@ -589,6 +757,1134 @@ void PluginProcessor::loadStartupPreset()
         getStateInformation (abStates[1]);
         abIndex = 0;
     }
+}
+
+//==============================================================================
+void PluginProcessor::createDSPObjects()
+{
+    modClipSaturator = std::make_unique<K_514> (stkContext);
+    modStageSaturator = std::make_unique<K_514> (stkContext);
+    inTransformerClassAB = std::make_unique<K_514> (stkContext);
+    inTransformerClassA = std::make_unique<K_514> (stkContext);
+    outTransformerClassAB = std::make_unique<K_514> (stkContext);
+    outTransformerClassA = std::make_unique<K_514> (stkContext);
+    outTransformerGain = std::make_unique<MasterGain>();
+    masterGain = std::make_unique<MasterGain>();
+    inTransformerGain = std::make_unique<MasterGain>();
+    dryWetMixer = std::make_unique<DSPMixer>();
+    soulSaturator = std::make_unique<K_514> (stkContext);
+    soulModSaturator = std::make_unique<K_514> (stkContext);
+    clipperStage = std::make_unique<MLimiter<double>>();
+
+    for (int k = 0; k < 4; ++k)
+        eqFilterA[k] = std::make_unique<MIIR> (k % 2 == 0 ? MIIR::lowShelf : MIIR::highShelf);
+    for (auto& filter : eqFilterB)
+        filter = std::make_unique<MIIR> (MIIR::bandPass);
+    for (auto& filter : eqFilterC)
+        filter = std::make_unique<MIIR> (MIIR::peak);
+    for (auto& filter : eqFilterD)
+        filter = std::make_unique<MIIR> (MIIR::peak);
+
+    modJitterRandom.setSeedRandomly();
+    driftRandom.setSeedRandomly();
+
+    compressor = std::make_unique<MCompressor<double>>();
+    o2SaturatorB1 = std::make_unique<K_514> (stkContext);
+    o2SaturatorA1 = std::make_unique<K_514> (stkContext);
+    o2SaturatorB2 = std::make_unique<K_514> (stkContext);
+    o2SaturatorA2 = std::make_unique<K_514> (stkContext);
+    vintageInputOversampler = std::make_unique<OverSampling>();
+    vintageOutputOversampler = std::make_unique<OverSampling>();
+    brickwallLimiter = std::make_unique<MLimiter<double>>();
+    sideChainHighPass = std::make_unique<MIIR> (MIIR::highPass);
+    inTrimGain = std::make_unique<MasterGain>();
+    outTrimGain = std::make_unique<MasterGain>();
+}
+
+float PluginProcessor::getParameterValue (const juce::String& parameterID) const
+{
+    if (auto* parameter = apvts.getParameter (parameterID))
+        return parameter->convertFrom0to1 (parameter->getValue());
+    return 0.0f;
+}
+
+void PluginProcessor::prepareWorkBuffers (int numMainChannels, int numKeyChannels, int blockSize)
+{
+    // Everything the chain copies into is sized here for the largest block,
+    // so that the blocks only shrink them in place.
+    const auto both = juce::jmax (numMainChannels, numKeyChannels);
+
+    for (auto* buffer : { &dryBuffer, &bypassBuffer, &wetChainBuffer, &deltaReference, &midBuffer,
+                          &sideBuffer, &o2BufferA, &o2BufferB, &eqBandBuffers[0], &eqBandBuffers[1] })
+        buffer->setSize (numMainChannels, blockSize);
+
+    for (auto* buffer : { &keyBuffer, &sideChainBuffer, &detectorBuffer, &eqBandBuffers[2], &eqBandBuffers[3] })
+        buffer->setSize (both, blockSize);
+
+    preparedBlockSize = blockSize;
+}
+
+void PluginProcessor::publishMeters() noexcept
+{
+    inRmsLeft = (float) inRmsLeftMeter.getCurrentValue();
+    inRmsRight = (float) inRmsRightMeter.getCurrentValue();
+    outRmsLeft = (float) outRmsLeftMeter.getCurrentValue();
+    outRmsRight = (float) outRmsRightMeter.getCurrentValue();
+    gainReductionDb = (float) gainReductionSmoother.getCurrentValue();
+    clipperGainReduction = (float) clipperMeter.getCurrentValue();
+    limiterGainReduction = (float) brickwallLimiter->firstStage.grMeter.getCurrentValue()
+                           + (float) brickwallLimiter->secondStage.grMeter.getCurrentValue();
+}
+
+//==============================================================================
+namespace
+{
+    // Rows of the change table (1-based) whose only work is storing the mirror.
+    constexpr int mirrorOnlyRows[] = { 17, 18, 23, 28, 29, 30, 31, 39, 40, 41, 42, 44, 45, 46, 47,
+                                       48, 49, 50, 51, 52, 55, 57, 58, 59, 65, 67 };
+
+    double gainOf (float decibels) noexcept
+    {
+        return decibels <= -100.0f ? 0.0 : (double) std::pow (10.0f, 0.05f * decibels);
+    }
+
+    // Transformer drive: the Class A and Class A/B volumes for x.
+    float classABVolume (float x) noexcept
+    {
+        return 0.1f * std::pow (6.0f, x - 0.5f) - 0.0408248f;
+    }
+}
+
+bool PluginProcessor::rowHasWork (int row) noexcept
+{
+    return std::none_of (std::begin (mirrorOnlyRows), std::end (mirrorOnlyRows),
+                         [row] (int r) { return r == row + 1; });
+}
+
+bool PluginProcessor::hasPendingWork() const noexcept
+{
+    return anyPending.load();
+}
+
+void PluginProcessor::applyPendingWork() noexcept
+{
+    if (! anyPending.exchange (false))
+        return;
+
+    for (int row = 0; row < numTableRows; ++row)
+        if (pendingRow[(size_t) row].exchange (false))
+            applyRow (row);
+}
+
+void PluginProcessor::applyRow (int row)
+{
+    const auto& entry = mirrorTable[(size_t) row];
+    const float v = entry.mirror->get();
+    const auto rate = processSpec.sampleRate;
+
+    switch (row + 1)
+    {
+        case 1:
+            sideChainFilter.setCutoffFrequency ((double) juce::jlimit (1.0f, (float) (0.49 * rate), v));
+            sideChainHighPass->frequency = v;
+            sideChainHighPass->Q = 0.5f;
+            sideChainHighPass->gainFactor = 1.0f;
+            sideChainHighPass->updateCoefficients (rate);
+            break;
+
+        case 2:
+        {
+            outTransformerGain->gain = gainOf (v);
+            // Below 0 dB the drive is that of 0 dB: no saturation.
+            auto x = juce::jmax (0.0f, v) * 0.6f / 24.0f;
+            if (x < 0.001f)
+                x = 0.0f;
+            outTransformerClassA->setVolume (x);
+            outTransformerClassAB->setVolume (classABVolume (x));
+            break;
+        }
+
+        case 3: masterGain->gain = gainOf (v); break;
+
+        case 4:
+        {
+            inTransformerGain->gain = gainOf (v);
+            auto x = 0.6f * v / 12.0f;
+            if (x < 0.001f)
+                x = 0.0f;
+            inTransformerClassA->setVolume (x);
+            inTransformerClassAB->setVolume (classABVolume (x));
+            break;
+        }
+
+        case 5: dryWetMixer->mixer.setWetMixProportion (juce::jlimit (0.0, 1.0, 1.0 - (double) v)); break;
+        case 6: updateOS(); break;
+        case 7: compressor->setAttack ((double) (v * 1000.0f)); break;
+        case 8: compressor->setRelease ((double) (v * 1000.0f)); break;
+        case 9: compressor->setThreshold ((double) v); break;
+        case 10: compressor->setRatio ((double) v); break;
+        case 11: compressor->setGRLimit ((double) v); break;
+        case 12: compressor->setKnee ((double) v); break;
+        case 13: case 14: updateEQSection (0, 0.0f); break;
+        case 15: case 16: updateEQSection (1, 0.0f); break;
+
+        case 19:
+            compressor->envelopeFilter.autoRelease = v != 0.0f;
+            compressor->setRelease ((double) (releaseTime.get() * 1000.0f));
+            break;
+
+        case 20:
+            compressor->envelopeFilter.autoAttack = v != 0.0f;
+            compressor->setAttack ((double) (attackTime.get() * 1000.0f));
+            break;
+
+        case 21: case 22: updateOS(); break;
+        case 24: case 25: updateEQSection (2, 0.0f); break;
+        case 26: case 27: updateEQSection (3, 0.0f); break;
+
+        case 32:
+            clipperStage->thresholddB = (double) v;
+            clipperStage->update();
+            break;
+
+        case 33:
+            clipperStage->releaseTime = (double) v;
+            clipperStage->update();
+            break;
+
+        case 34: applyO2Work(); break;
+        case 35: updateOS(); break;
+        case 36: compressor->setOpMode (v == 1.0f ? MCompressor<double>::OpMode::expand : MCompressor<double>::OpMode::compress); break;
+        case 37: case 38: updateOS(); break;
+        case 43: compressor->envelopeFilter.setTauFactor (v * 900.0f / 10.0f + 100.0f); break;
+
+        case 53:
+            brickwallLimiter->thresholddB = (double) v;
+            brickwallLimiter->update();
+            break;
+
+        case 54:
+            brickwallLimiter->releaseTime = (double) v;
+            brickwallLimiter->update();
+            break;
+
+        case 56:
+            // The O2 volumes follow the SOUL volumes; the "o2" mirror is only read.
+            updateSoul ((double) v);
+            applyO2Work();
+            break;
+
+        case 60:
+        {
+            using Rule = juce::dsp::DryWetMixingRule;
+            if (v == 0.0f)      dryWetMixer->mixer.setMixingRule (Rule::linear);
+            else if (v == 1.0f) dryWetMixer->mixer.setMixingRule (Rule::balanced);
+            else if (v == 2.0f) dryWetMixer->mixer.setMixingRule (Rule::sin3dB);
+            else if (v == 3.0f) dryWetMixer->mixer.setMixingRule (Rule::sin6dB);
+            break;
+        }
+
+        case 61: compressor->envelopeFilter.attackSpeed = ((10.0f + v) * 1.95f / 20.0f + 0.05f) * 0.9f; break;
+        case 62: compressor->envelopeFilter.releaseSpeed = ((10.0f + v) * 1.95f / 20.0f + 0.05f) * 0.9f; break;
+        case 63: inTrimGain->gain = gainOf (v); break;
+        case 64: outTrimGain->gain = gainOf (v); break;
+
+        case 66:
+        {
+            const float frequencies[] = { 3.0f, 5.0f, 10.0f, 15.0f, 20.0f };
+            const auto index = (int) v;
+            const auto fc = (v == (float) index && juce::isPositiveAndBelow (index, 5)) ? frequencies[index] : 3.0f;
+
+            for (auto* saturator : { modClipSaturator.get(), modStageSaturator.get(), inTransformerClassAB.get(),
+                                     inTransformerClassA.get(), soulSaturator.get(), soulModSaturator.get(),
+                                     outTransformerClassAB.get(), outTransformerClassA.get(), o2SaturatorB1.get(),
+                                     o2SaturatorA1.get(), o2SaturatorB2.get(), o2SaturatorA2.get() })
+                saturator->setDCBlockerHpfFreq (fc);
+            break;
+        }
+
+        case 68: compressor->attackGroove = v != 0.0f; break;
+        case 69: compressor->releaseGroove = v != 0.0f; break;
+        case 70: compressor->kneeType = (int) v; break;
+        default: break;
+    }
+}
+
+void PluginProcessor::applyO2Work()
+{
+    const auto v = o2.get();
+    updateO2Saturation (v);
+    const auto dB = 2.5f * v;
+    o2CompensationGain = dB >= 100.0f ? 0.0f : std::pow (10.0f, -0.05f * dB);
+}
+
+void PluginProcessor::updateEQSection (int section, float jitter)
+{
+    static const juce::String* const frequencyIDs[] = { &paramInLowshelfBellFreqSlider, &paramInHighshelfBellFreqSlider,
+                                                        &paramScLowshelfBellFreqSlider, &paramScHighshelfBellFreqSlider };
+    juce::Atomic<float>* const gains[] = { &inEQ1Gain, &inEQ2Gain, &scEQ1Gain, &scEQ2Gain };
+    juce::Atomic<float>* const frequencies[] = { &inEQ1Freq, &inEQ2Freq, &scEQ1Freq, &scEQ2Freq };
+
+    const auto& id = *frequencyIDs[section];
+    const auto g = gains[section]->get();
+    const auto f = frequencies[section]->get();
+
+    updateMIIR_EQ_Filter (id, eqFilterA[section], f, eqShelfQ[section], jitter, 1.0f + g);
+    updateMIIR_EQ_Filter (id, eqFilterB[section], f, eqBandQ[section], jitter, 1.0f);
+    updateMIIR_EQ_Filter (id, eqFilterC[section], f, eqPeakQMin + (eqPeakQMax - eqPeakQMin) * g / 1.2f,
+                          jitter, 1.0f - 0.6f * g / 1.2f);
+    updateMIIR_EQ_Filter (id, eqFilterD[section], f, 2.0f * eqFilterC[section]->Q,
+                          jitter, 1.0f + g * 0.20000005f / 1.2f);
+}
+
+void PluginProcessor::updateMIIR_EQ_Filter (juce::String id, std::unique_ptr<MIIR>& filter,
+                                            float frequency, float q, float jitter, float gain)
+{
+    const auto m = 1.0f + jitter;
+    auto shifted = frequency * m;
+    const auto rate = (int) processSpec.sampleRate;
+    auto floor = eq1RangeStart;
+
+    if (id.equalsIgnoreCase (paramInLowshelfBellFreqSlider) || id.equalsIgnoreCase (paramScLowshelfBellFreqSlider))
+    {
+        floor = rate <= 96000 ? 15.0f : rate < 192000 ? 20.0f : rate < 384000 ? 25.0f : 40.0f;
+        if (rate > 96000)
+            shifted = juce::jmax (floor, shifted);
+        eq1RangeStart = floor;
+    }
+
+    eq1MinFrequency = (int) floor;
+
+    filter->frequency = shifted;
+    filter->Q = q * m;
+    filter->gainFactor = gain * m;
+    filter->updateCoefficients (processSpec.sampleRate);
+}
+
+void PluginProcessor::updateO2Saturation (float o2Value)
+{
+    const auto a = 150.0f * o2Value;
+    const auto vM = soulModSaturator->volume;
+    const auto vS = soulSaturator->volume;
+
+    o2SaturatorB1->setVolume (vM);
+    o2SaturatorB2->setVolume (vS);
+    o2SaturatorA1->setVolume (vM + ((vM + 0.22f) - vM) * a / 150.0f);
+    o2SaturatorA2->setVolume (vS + ((0.22f + vS) - vS) * a / 150.0f);
+}
+
+void PluginProcessor::updateSoul (double soulValue)
+{
+    soulSaturator->setVolume ((float) (0.1 * soulValue / 100.0));
+    soulModSaturator->setVolume ((float) (soulValue * 0.08 / 100.0));
+}
+
+void PluginProcessor::updateOS()
+{
+    const auto on = oversampling.get() != 0.0f;
+    const auto type = oversamplingType.get();
+    const auto rate = processSpec.sampleRate;
+
+    if (! on)
+        oversamplingIndex = 0;
+    else if (type == 1.0f)
+        oversamplingIndex = 1;
+    else if (type == 2.0f)
+        oversamplingIndex = rate <= 48000.0 ? 3 : (rate >= 88200.0 && rate <= 96000.0) ? 2 : 1;
+    else
+        oversamplingIndex = 0;
+
+    int total = 0;
+
+    if (! on)
+    {
+        inputStageDelay.setDelayInSamples (0);
+        outputStageDelay.setDelayInSamples (0);
+        activeOversampling = StageOversampling::none;
+    }
+    else if (type == 1.0f || type == 2.0f)
+    {
+        const auto in = OversamplerFactory::latencyInSamples (*inputOversamplers[oversamplingIndex]);
+        const auto out = OversamplerFactory::latencyInSamples (*outputOversamplers[oversamplingIndex]);
+        inputStageDelay.setDelayInSamples (in);
+        outputStageDelay.setDelayInSamples (out);
+        total = in + out;
+        activeOversampling = StageOversampling::framework;
+    }
+    else if (type == 0.0f)
+    {
+        // The wet path of this type runs a quarter sample ahead per stage
+        // (see OverSampling); the whole-sample compensation is kept.
+        inputStageDelay.setDelayInSamples (OverSampling::latencyInSamples);
+        outputStageDelay.setDelayInSamples (OverSampling::latencyInSamples);
+        total = 2 * OverSampling::latencyInSamples;
+        activeOversampling = StageOversampling::vintage;
+    }
+    else
+    {
+        activeOversampling = StageOversampling::none;
+    }
+
+    bypassDelay.setDelayInSamples (total);
+
+    // Reported by the message thread (timer 12), or by prepareToPlay.
+    if (total != computedLatency)
+    {
+        computedLatency = total;
+        latencyToReport.store (total);
+    }
+}
+
+//==============================================================================
+void PluginProcessor::takeSnapshot() noexcept
+{
+    auto& s = snapshot;
+    s.bypass = bypass.get();
+    s.sideChain = sideChain.get();
+    s.oversampling = oversampling.get();
+    s.oversamplingType = oversamplingType.get();
+    s.phaseFlip = wetPhaseFlip.get();
+    s.mixedPhaseFlip = mixedPhaseFlip.get();
+    s.clipperPosition = clipperPosition.get();
+    s.midSide = midSideMode.get();
+    s.midSideSolo = midSideSolo.get();
+    s.inClass = inClass.get();
+    s.outClass = outClass.get();
+    s.highpass = highpass.get();
+    s.scFilterOrder = scFilterOrder.get();
+
+    juce::Atomic<float>* const on[] = { &inEQ1On, &inEQ2On, &scEQ1On, &scEQ2On };
+    juce::Atomic<float>* const type[] = { &inEQ1Type, &inEQ2Type, &scEQ1Type, &scEQ2Type };
+    juce::Atomic<float>* const gain[] = { &inEQ1Gain, &inEQ2Gain, &scEQ1Gain, &scEQ2Gain };
+
+    for (int k = 0; k < 4; ++k)
+    {
+        s.eqOn[k] = on[k]->get();
+        s.eqType[k] = type[k]->get();
+        s.eqGain[k] = gain[k]->get();
+    }
+
+    s.link = link.get();
+    s.linkPercent = linkPercent.get();
+    s.autoAttack = autoAttack.get();
+    s.autoRelease = autoRelease.get();
+    s.modSaturation = modSaturation.get();
+    s.soul = soul.get();
+    s.o2 = o2.get();
+    s.clipper = clipperThreshold.get();
+    s.mixPosition = mixPosition.get();
+    s.o2Position = o2Position.get();
+    s.limiterOn = limiterOn.get();
+    s.delta = delta.get();
+    s.listen = sideChainListen.get();
+    s.clipMeterUnit = clipMeterDisplayUnit.get();
+}
+
+int PluginProcessor::sideChainChannelsIn (int bufferChannels, int numMainChannels) const noexcept
+{
+    // Some hosts (the Standalone among them) hand over fewer channels than
+    // the side-chain bus declares.
+    return juce::jlimit (0, preparedSideChannels, bufferChannels - numMainChannels);
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processHostBuffer (buffer, false);
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processHostBuffer (buffer, false);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processHostBuffer (buffer, true);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processHostBuffer (buffer, true);
+}
+
+template <typename Sample>
+void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool hostBypassed)
+{
+    if (! hostBypassed)
+    {
+        const auto next = blockCounter.load() + 1;
+        blockCounter.store (next <= 10000 ? next : 0);
+    }
+
+    const auto numSamples = buffer.getNumSamples();
+    if (numSamples < 1 || preparedBlockSize < 1)
+        return;
+
+    const auto* mainInput = getBus (true, 0);
+    const auto busChannels = mainInput != nullptr ? mainInput->getNumberOfChannels() : 0;
+    const auto numMain = juce::jmin (busChannels, (int) processSpec.numChannels, buffer.getNumChannels());
+    const auto numSide = sideChainChannelsIn (buffer.getNumChannels(), busChannels);
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), preparedHostChannels,
+                                         busChannels + numSide);
+
+    // Blocks longer than prepared run in prepared-size pieces.
+    for (int offset = 0; offset < numSamples; offset += preparedBlockSize)
+    {
+        const auto length = juce::jmin (preparedBlockSize, numSamples - offset);
+
+        applyPendingWork();
+        takeSnapshot();
+
+        if constexpr (std::is_same_v<Sample, double>)
+        {
+            juce::AudioBuffer<double> chunk (buffer.getArrayOfWritePointers(), numChannels, offset, length);
+
+            if (hostBypassed)
+                bypassChunk (chunk, numMain);
+            else
+                processBlockInDouble (chunk, numMain, numSide, busChannels);
+        }
+        else
+        {
+            hostBuffer.setSize (numChannels, length, false, false, true);
+
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                const auto* source = buffer.getReadPointer (ch, offset);
+                auto* dest = hostBuffer.getWritePointer (ch);
+                for (int i = 0; i < length; ++i)
+                    dest[i] = (double) source[i];
+            }
+
+            if (hostBypassed)
+                bypassChunk (hostBuffer, numMain);
+            else
+                processBlockInDouble (hostBuffer, numMain, numSide, busChannels);
+
+            for (int ch = 0; ch < numMain; ++ch)
+            {
+                const auto* source = hostBuffer.getReadPointer (ch);
+                auto* dest = buffer.getWritePointer (ch, offset);
+                for (int i = 0; i < length; ++i)
+                    dest[i] = (float) source[i];
+            }
+        }
+    }
+}
+
+void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& buffer, int numMainChannels)
+{
+    if (snapshot.oversampling <= 0.5f || activeOversampling == StageOversampling::none)
+        return;
+
+    juce::AudioBuffer<double> main (buffer.getArrayOfWritePointers(), numMainChannels, buffer.getNumSamples());
+    inputStageDelay.process (main);
+    outputStageDelay.process (main);
+}
+
+void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, int numMainChannels,
+                                            int numSideChannels, int sideChainStart)
+{
+    const auto n = buffer.getNumSamples();
+    const auto c = numMainChannels;
+    const auto s = numSideChannels;
+
+    dryBuffer.setSize (c, n, false, false, true);
+    for (int ch = 0; ch < c; ++ch)
+        dryBuffer.copyFrom (ch, 0, buffer, ch, 0, n);
+
+    // Runs on every block so the line holds the latest input when bypass engages.
+    bypassBuffer.setSize (c, n, false, false, true);
+    for (int ch = 0; ch < c; ++ch)
+        bypassBuffer.copyFrom (ch, 0, dryBuffer, ch, 0, n);
+    bypassDelay.process (bypassBuffer);
+
+    sideChainBuffer.setSize (s, n, false, false, true);
+    for (int ch = 0; ch < s; ++ch)
+        sideChainBuffer.copyFrom (ch, 0, buffer, sideChainStart + ch, 0, n);
+
+    const juce::ScopedNoDenormals noDenormals;
+    const auto bypassed = snapshot.bypass != 0.0f;
+
+    if (! bypassed)
+    {
+        inTrimGain->process (dryBuffer);
+        inTrimGain->process (sideChainBuffer);
+    }
+
+    // The key; a mono key under a stereo wet signal drives both channels.
+    const auto& keySource = (snapshot.sideChain != 0.0f && s > 0) ? sideChainBuffer : dryBuffer;
+    const auto keyChannels = (keySource.getNumChannels() == 1 && c >= 2) ? c : keySource.getNumChannels();
+    keyBuffer.setSize (keyChannels, n, false, false, true);
+    for (int ch = 0; ch < keyChannels; ++ch)
+        keyBuffer.copyFrom (ch, 0, keySource, juce::jmin (ch, keySource.getNumChannels() - 1), 0, n);
+
+    if (! bypassed)
+        processWet (dryBuffer);
+    else
+        for (int ch = 0; ch < c; ++ch)
+            dryBuffer.copyFrom (ch, 0, bypassBuffer, ch, 0, n);
+
+    for (int ch = 0; ch < c; ++ch)
+        buffer.copyFrom (ch, 0, dryBuffer, ch, 0, n);
+
+    publishMeters();
+}
+
+//==============================================================================
+namespace
+{
+    void copyInto (juce::AudioBuffer<double>& dest, const juce::AudioBuffer<double>& source) noexcept
+    {
+        dest.setSize (source.getNumChannels(), source.getNumSamples(), false, false, true);
+        for (int ch = 0; ch < source.getNumChannels(); ++ch)
+            dest.copyFrom (ch, 0, source, ch, 0, source.getNumSamples());
+    }
+
+    void render (K_514& saturator, juce::AudioBuffer<double>& buffer, int numChannels) noexcept
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto* data = buffer.getWritePointer (ch);
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                saturator.processSample (data[i], ch);
+        }
+    }
+
+    float peakOf (const juce::AudioBuffer<double>& buffer, int channel) noexcept
+    {
+        if (buffer.hasBeenCleared())
+            return 0.0f;
+        const auto range = juce::FloatVectorOperations::findMinAndMax (buffer.getReadPointer (channel), buffer.getNumSamples());
+        return (float) juce::jmax (-range.getStart(), range.getEnd());
+    }
+
+    // Mean over the channels of each channel's RMS; 0 for no channels or samples.
+    float meanRms (const juce::AudioBuffer<double>& buffer) noexcept
+    {
+        const auto channels = buffer.getNumChannels();
+        const auto samples = buffer.getNumSamples();
+        if (channels == 0 || samples == 0 || buffer.hasBeenCleared())
+            return 0.0f;
+
+        float sum = 0.0f;
+        for (int ch = 0; ch < channels; ++ch)
+            sum += (float) buffer.getRMSLevel (ch, 0, samples);
+        return sum / (float) channels;
+    }
+
+    float decibelsOrFloor (float level) noexcept
+    {
+        return level > 0.0f ? juce::jmax (20.0f * std::log10 (level), -100.0f) : -100.0f;
+    }
+}
+
+void PluginProcessor::updatePeakHold (std::atomic<float>& hold, const juce::AudioBuffer<double>& buffer,
+                                      int channel, bool restartsHold) noexcept
+{
+    const auto p = peakOf (buffer, channel);
+    if (p > hold.load())
+    {
+        hold.store (p);
+        if (restartsHold)
+            peakHoldRestartRequested.store (true);
+    }
+}
+
+void PluginProcessor::calculateRMSLevel (juce::SmoothedValue<double>& meter, juce::AudioBuffer<double>& buffer, int channel) noexcept
+{
+    const auto n = buffer.getNumSamples();
+    meter.skip (n);
+
+    auto level = -100.0f;
+    if (channel < (int) processSpec.numChannels && n > 0 && channel < buffer.getNumChannels() && ! buffer.hasBeenCleared())
+    {
+        const auto rms = buffer.getRMSLevel (channel, 0, n);
+        if (rms > 0.0)
+            level = (float) juce::jmax (20.0 * std::log10 (rms), -100.0);
+    }
+
+    if (meter.getCurrentValue() > (double) level)
+        meter.setTargetValue (level);
+    else
+        meter.setCurrentAndTargetValue (level);
+}
+
+void PluginProcessor::processClipper (juce::AudioBuffer<double>& buffer) noexcept
+{
+    const auto rmsIn = meanRms (buffer);
+
+    if (clipperEnabled.load())
+    {
+        juce::dsp::AudioBlock<double> block (buffer);
+        juce::dsp::ProcessContextReplacing<double> context (block);
+        clipperStage->firstStage.process (context);
+        clipperStage->secondStage.process (context);
+    }
+
+    const auto rmsOut = meanRms (buffer);
+    const auto d = decibelsOrFloor (rmsIn) - decibelsOrFloor (rmsOut);
+    const auto n = buffer.getNumSamples();
+
+    if (snapshot.clipMeterUnit != 0.0f)
+    {
+        clipperMeter.skip (n);
+        if ((double) d > clipperMeter.getCurrentValue())
+            clipperMeter.setCurrentAndTargetValue (d);
+        else
+            clipperMeter.setTargetValue (d);
+    }
+    else
+    {
+        clipperMeter.skip ((int) ((double) n * 2.5));
+        clipperMeter.setTargetValue (d);
+    }
+}
+
+void PluginProcessor::processTransformer (bool inputSide) noexcept
+{
+    auto& wet = wetChainBuffer;
+    auto& gain = inputSide ? *inTransformerGain : *outTransformerGain;
+    const auto cls = (int) (inputSide ? snapshot.inClass : snapshot.outClass);
+    auto* saturator = cls == 1 ? (inputSide ? inTransformerClassA : outTransformerClassA).get()
+                    : cls == 2 ? (inputSide ? inTransformerClassAB : outTransformerClassAB).get()
+                               : nullptr;
+    const auto c = wet.getNumChannels();
+
+    switch (activeOversampling)
+    {
+        case StageOversampling::none:
+            gain.process (wet);
+            if (saturator != nullptr)
+                render (*saturator, wet, c);
+            break;
+
+        case StageOversampling::framework:
+        {
+            gain.process (wet);
+            if (c == 0)
+                break;
+
+            auto& oversampler = *(inputSide ? inputOversamplers : outputOversamplers)[oversamplingIndex];
+            juce::dsp::AudioBlock<double> block (wet);
+            auto up = oversampler.processSamplesUp (block);
+
+            if (saturator != nullptr)
+            {
+                for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
+                {
+                    auto* data = up.getChannelPointer (ch);
+                    for (size_t i = 0; i < up.getNumSamples(); ++i)
+                        saturator->processSample (data[i], (int) ch);
+                }
+            }
+
+            oversampler.processSamplesDown (block);
+            break;
+        }
+
+        case StageOversampling::vintage:
+        {
+            auto& oversampler = inputSide ? *vintageInputOversampler : *vintageOutputOversampler;
+            auto& up = inputSide ? vintageInputBuffer : vintageOutputBuffer;
+            oversampler.process (wet, up);
+            gain.process (up);
+            if (saturator != nullptr)
+                render (*saturator, up, up.getNumChannels());
+            oversampler.decimator (wet, up);
+            break;
+        }
+    }
+}
+
+//==============================================================================
+void PluginProcessor::processWet (juce::AudioBuffer<double>& dry)
+{
+    const auto& s = snapshot;
+    const auto c = dry.getNumChannels();
+    const auto n = dry.getNumSamples();
+    auto& wet = wetChainBuffer;
+
+    // Input section.
+    copyInto (wet, dry);
+
+    if (activeOversampling != StageOversampling::none)
+    {
+        inputStageDelay.process (dry);
+        outputStageDelay.process (dry);
+    }
+
+    copyInto (deltaReference, dry);
+
+    if (s.phaseFlip != 0.0f)
+        wet.applyGain (-1.0);
+
+    if (c >= 1) updatePeakHold (inPeakHoldLeft, wet, 0, true);
+    if (c >= 2) updatePeakHold (inPeakHoldRight, wet, 1, true);
+
+    calculateRMSLevel (inRmsLeftMeter, dry, 0);
+    if (c >= 2)
+        calculateRMSLevel (inRmsRightMeter, dry, 1);
+
+    if (s.clipperPosition == 0.0f)
+        processClipper (wet);
+    else if (s.clipperPosition == 3.0f)
+        processClipper (keyBuffer);
+
+    if (c >= 2)
+    {
+        midBuffer.setSize (c, n, false, false, true);
+        sideBuffer.setSize (c, n, false, false, true);
+        const auto* left = wet.getReadPointer (0);
+        const auto* right = wet.getReadPointer (1);
+        auto* mid = midBuffer.getWritePointer (0);
+        auto* side = sideBuffer.getWritePointer (0);
+
+        for (int i = 0; i < n; ++i)
+        {
+            mid[i] = (double) (float) ((left[i] + right[i]) * 0.5);
+            side[i] = (double) (float) ((left[i] - right[i]) * 0.5);
+        }
+
+        for (int ch = 1; ch < c; ++ch)
+        {
+            midBuffer.copyFrom (ch, 0, midBuffer, 0, 0, n);
+            sideBuffer.copyFrom (ch, 0, sideBuffer, 0, 0, n);
+        }
+
+        if (s.midSide == 1.0f)
+            copyInto (wet, midBuffer);
+        else if (s.midSide == 2.0f)
+            copyInto (wet, sideBuffer);
+    }
+
+    processTransformer (true);
+
+    if (highpassEnabled.load() && s.highpass >= 10.0f)
+    {
+        if (s.scFilterOrder != 0.0f)
+        {
+            const auto channels = juce::jmin (keyBuffer.getNumChannels(), sideChainFilterChannels);
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                auto* data = keyBuffer.getWritePointer (ch);
+                for (int i = 0; i < n; ++i)
+                    data[i] = sideChainFilter.processSample (ch, data[i]);
+            }
+        }
+        else
+        {
+            sideChainHighPass->process (keyBuffer);
+        }
+    }
+
+    for (int k = 0; k < 4; ++k)
+    {
+        copyInto (eqBandBuffers[k], k < 2 ? wet : keyBuffer);
+        eqFilterB[k]->process (eqBandBuffers[k]);
+        eqBandBuffers[k].applyGain (s.eqGain[k]);
+    }
+
+    for (int k = 0; k < 4; ++k)
+    {
+        if (s.eqOn[k] == 0.0f)
+            continue;
+
+        auto& target = k < 2 ? wet : keyBuffer;
+
+        if (s.eqType[k] == 0.0f)
+        {
+            eqFilterA[k]->process (target);
+        }
+        else if (s.eqType[k] == 1.0f)
+        {
+            for (int ch = 0; ch < target.getNumChannels(); ++ch)
+                target.addFrom (ch, 0, eqBandBuffers[k], ch, 0, n);
+        }
+        else if (s.eqType[k] == 2.0f)
+        {
+            eqFilterC[k]->process (target);
+            eqFilterD[k]->process (target);
+        }
+    }
+
+    if (s.link != 0.0f && c == 2 && keyBuffer.getNumChannels() >= 2)
+    {
+        const auto p = (double) (s.linkPercent / 100.0f);
+        auto* key0 = keyBuffer.getWritePointer (0);
+        auto* key1 = keyBuffer.getWritePointer (1);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto l = key0[i] + 1.0;
+            const auto r = key1[i] + 1.0;
+            const auto m = (l + r) * 0.5;
+            key0[i] = l + p * (m - l) - 1.0;
+            key1[i] = r + p * (m - r) - 1.0;
+        }
+    }
+
+    processDynamics();
+
+    // Colour, mix and output section.
+    const auto modOn = s.modSaturation > 0.5f;
+    render (modOn ? *soulModSaturator : *soulSaturator, wet, wet.getNumChannels());
+
+    const auto compensationDb = modOn ? -(0.3f + 0.7f * s.soul / 100.0f) : -(0.3f * s.soul / 100.0f - 0.1f);
+    const auto compensation = juce::Decibels::decibelsToGain (compensationDb);
+    for (int ch = 0; ch < juce::jmin (c, wet.getNumChannels()); ++ch)
+        wet.applyGain (ch, 0, n, (double) compensation);
+
+    processDrifts();
+
+    if (s.clipperPosition == 1.0f)
+        processClipper (wet);
+
+    processTransformer (false);
+
+    if (c >= 2)
+    {
+        if (s.midSide == 1.0f)
+        {
+            copyInto (midBuffer, wet);
+            mixMidAndSide (midBuffer, sideBuffer, wet);
+        }
+        else if (s.midSide == 2.0f)
+        {
+            copyInto (sideBuffer, wet);
+            mixMidAndSide (midBuffer, sideBuffer, wet);
+        }
+    }
+
+    auto& output = dry;
+    const auto clipperOff = [this] { clipperMeter.setCurrentAndTargetValue (0.0); };
+
+    if (s.mixPosition == 1.0f)
+    {
+        if (s.clipperPosition == 2.0f) processClipper (wet);
+        if (s.clipperPosition == 4.0f) clipperOff();
+        masterGain->process (wet);
+        if (s.o2Position == 0.0f) processO2Saturations (wet);
+        mixDryWet (output);
+        if (s.o2Position != 0.0f) processO2Saturations (output);
+    }
+    else
+    {
+        if (s.o2Position == 0.0f) processO2Saturations (wet);
+        mixDryWet (output);
+        if (s.o2Position != 0.0f) processO2Saturations (output);
+        if (s.clipperPosition == 2.0f) processClipper (output);
+        if (s.clipperPosition == 4.0f) clipperOff();
+        masterGain->process (output);
+    }
+
+    if (s.limiterOn != 0.0f)
+    {
+        juce::dsp::AudioBlock<double> block (output);
+        juce::dsp::ProcessContextReplacing<double> context (block);
+        brickwallLimiter->firstStage.process (context);
+        brickwallLimiter->secondStage.process (context);
+    }
+
+    outTrimGain->process (output);
+
+    calculateRMSLevel (outRmsLeftMeter, output, 0);
+    if (c >= 2)
+        calculateRMSLevel (outRmsRightMeter, output, 1);
+
+    if (c >= 1) updatePeakHold (outPeakHoldLeft, output, 0, false);
+    if (c >= 2) updatePeakHold (outPeakHoldRight, output, 1, false);
+
+    if (s.delta != 0.0f)
+        for (int ch = 0; ch < c; ++ch)
+        {
+            auto* out = output.getWritePointer (ch);
+            const auto* reference = deltaReference.getReadPointer (ch);
+            for (int i = 0; i < n; ++i)
+                out[i] = reference[i] - out[i];
+        }
+
+    if (s.listen != 0.0f && keyBuffer.getNumChannels() > 0)
+        for (int ch = 0; ch < c; ++ch)
+            output.copyFrom (ch, 0, keyBuffer, juce::jmin (ch, keyBuffer.getNumChannels() - 1), 0, n);
+
+    if (s.mixedPhaseFlip != 0.0f)
+        output.applyGain (-1.0);
+}
+
+void PluginProcessor::processDynamics() noexcept
+{
+    const auto& s = snapshot;
+    auto& wet = wetChainBuffer;
+    auto& envelope = compressor->envelopeFilter;
+    const auto n = wet.getNumSamples();
+    const auto keyChannels = keyBuffer.getNumChannels();
+
+    envelope.autoAttack = s.autoAttack != 0.0f;
+    envelope.autoRelease = s.autoRelease != 0.0f;
+
+    if ((envelope.autoAttack || envelope.autoRelease) && keyChannels > 0)
+    {
+        copyInto (detectorBuffer, keyBuffer);
+        if (keyChannels >= 2)
+        {
+            for (int ch = 1; ch < keyChannels; ++ch)
+                detectorBuffer.addFrom (0, 0, detectorBuffer, ch, 0, n);
+            detectorBuffer.applyGain (0, 0, n, (double) (1.0f / (float) keyChannels));
+        }
+        envelope.updateAutoTimes (detectorBuffer.getReadPointer (0), n);
+    }
+
+    const auto modOn = s.modSaturation > 0.5f;
+    float sumDb = 0.0f;
+    bool limited = grLimitReached.load() != 0;
+
+    for (int ch = 0; ch < wet.getNumChannels(); ++ch)
+    {
+        auto* data = wet.getWritePointer (ch);
+        const auto* key = keyChannels > ch ? keyBuffer.getReadPointer (ch) : nullptr;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto g = compressor->processSample (ch, key != nullptr ? key[i] : 0.0);
+            compressor->currentGain = g;
+            data[i] *= (double) g;
+            limited = compressor->grLimitActive;
+
+            const auto gDb = g > 0.0f ? juce::jmax (20.0f * std::log10 (g), -100.0f) : -100.0f;
+            sumDb += gDb;
+
+            if (modOn)
+            {
+                const auto a = juce::jmin (30.0f, -0.75f * gDb);
+                const auto b = juce::jmin (50.0f, -1.25f * gDb);
+                const auto j = (2.0f * modJitterRandom.nextFloat() - 1.0f) * 0.01f;
+                modClipSaturator->setVolume ((a + j * a) / 100.0f);
+                modStageSaturator->setVolume ((b + j * b) / 100.0f);
+                modClipSaturator->processSample (data[i], ch);
+                modStageSaturator->processSample (data[i], ch);
+            }
+        }
+    }
+
+    grLimitReached.store (limited ? 1 : 0);
+
+    const auto count = wet.getNumChannels() * n;
+    const auto average = count > 0 ? -sumDb / (float) count : 0.0f;
+
+    gainReductionSmoother.skip (n);
+    if (gainReductionSmoother.getCurrentValue() > (double) average)
+        gainReductionSmoother.setTargetValue (average);
+    else
+        gainReductionSmoother.setCurrentAndTargetValue (average);
+}
+
+void PluginProcessor::processDrifts() noexcept
+{
+    const auto& s = snapshot;
+    const auto now = juce::Time::getMillisecondCounter();
+
+    // Unsigned differences stay right when the counter wraps.
+    const auto d = (float) (driftRandom.nextInt (200) - 100) / 100.0f / 100.0f;
+    colourDrift.value = d;
+
+    if (d != colourDrift.lastValue
+        && (! colourDrift.started || (double) (juce::uint32) (now - colourDrift.lastTimeMs) >= (20.0 * d + 1.0) * 1500.0))
+    {
+        const auto e = 0.15f * d;
+        const auto scale = 1.0f + e;
+
+        clipperStage->thresholddB = (double) ((0.5f * d + 1.0f) * s.clipper);
+        clipperStage->update();
+
+        soulSaturator->setVolume (0.1f * s.soul * scale / 100.0f);
+        soulModSaturator->setVolume (0.08f * s.soul * scale / 100.0f);
+        o2SaturatorB1->setVolume (soulModSaturator->volume);
+        o2SaturatorB2->setVolume (soulSaturator->volume);
+        o2SaturatorA1->setVolume (soulModSaturator->volume + 0.22f * s.o2 * scale);
+        o2SaturatorA2->setVolume (soulSaturator->volume + 0.22f * s.o2 * scale);
+
+        colourDrift.lastValue = d;
+        colourDrift.lastTimeMs = now;
+        colourDrift.started = true;
+    }
+
+    const auto u = (float) (driftRandom.nextInt (200) - 100) / 100.0f / 100.0f;
+    eqDrift.value = u;
+
+    if (u != eqDrift.lastValue
+        && (! eqDrift.started || (float) (juce::uint32) (now - eqDrift.lastTimeMs) >= (1.0f + 0.15f * u) * 30.0f))
+    {
+        for (int section = 0; section < 4; ++section)
+            updateEQSection (section, 0.15f * u);
+
+        eqDrift.lastValue = u;
+        eqDrift.lastTimeMs = now;
+        eqDrift.started = true;
+    }
+}
+
+void PluginProcessor::mixMidAndSide (juce::AudioBuffer<double>& mid, juce::AudioBuffer<double>& side,
+                                     juce::AudioBuffer<double>& out) noexcept
+{
+    out.clear();
+    if (out.getNumChannels() < 2)
+        return;
+
+    const auto* m = mid.getReadPointer (0);
+    const auto* sd = side.getReadPointer (0);
+    auto* left = out.getWritePointer (0);
+    auto* right = out.getWritePointer (1);
+    const auto soloSide = snapshot.midSide == 2.0f && snapshot.midSideSolo == 1.0f;
+    const auto soloMid = snapshot.midSide == 1.0f && snapshot.midSideSolo == 1.0f;
+
+    for (int i = 0; i < out.getNumSamples(); ++i)
+    {
+        if (soloSide)      { left[i] = sd[i]; right[i] = -sd[i]; }
+        else if (soloMid)  { left[i] = m[i]; right[i] = m[i]; }
+        else               { left[i] = m[i] + sd[i]; right[i] = m[i] - sd[i]; }
+    }
+}
+
+void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) noexcept
+{
+    if (! o2Enabled.load())
+        return;
+
+    copyInto (o2BufferA, buffer);
+    copyInto (o2BufferB, buffer);
+    const auto c = buffer.getNumChannels();
+    const auto n = buffer.getNumSamples();
+
+    // Channels are independent, so each chain runs channel by channel.
+    for (int ch = 0; ch < c; ++ch)
+    {
+        auto* a = o2BufferA.getWritePointer (ch);
+        auto* b = o2BufferB.getWritePointer (ch);
+        for (int i = 0; i < n; ++i)
+        {
+            o2SaturatorA1->processSample (a[i], ch);
+            o2SaturatorA2->processSample (a[i], ch);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            o2SaturatorB1->processSample (b[i], ch);
+            o2SaturatorB2->processSample (b[i], ch);
+        }
+    }
+
+    for (int ch = 0; ch < c; ++ch)
+    {
+        o2BufferA.addFrom (ch, 0, o2BufferB, ch, 0, n, -1.0);
+        o2BufferA.applyGain (ch, 0, n, (double) o2CompensationGain);
+        buffer.addFrom (ch, 0, o2BufferA, ch, 0, n);
+    }
+}
+
+void PluginProcessor::mixDryWet (juce::AudioBuffer<double>& dry) noexcept
+{
+    dryWetMixer->copyWet (wetChainBuffer);
+    dryWetMixer->processBlock (dry, unusedMidi);
 }
 
 //==============================================================================

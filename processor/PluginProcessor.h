@@ -3,6 +3,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "dsp/DSPMixer.h"
+#include "dsp/K_514.h"
+#include "dsp/MCompressor.h"
+#include "dsp/MDelayLine.h"
+#include "dsp/MIIR.h"
+#include "dsp/MLimiter.h"
+#include "dsp/MasterGain.h"
+#include "dsp/OverSampling.h"
+#include "dsp/StkContext.h"
 #include "presets/PresetManager.h"
 
 #include <array>
@@ -145,10 +154,11 @@ public:
     //==============================================================================
     // 1. Processing set-up
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+    stk::Stk stkContext; // outlives every saturator declared below
     float eq1RangeEnd = 20000.0f;
     float eq1RangeStart = 15.0f;
 
-    // 2. Compressor meter values
+    // 2. Compressor meter values, published once per block
     std::atomic<float> gainReductionDb { 0.0f };
     std::atomic<int> grLimitReached { 0 };
 
@@ -248,6 +258,17 @@ public:
     std::atomic<float> outPeakHoldLeft { -100.0f };
     std::atomic<float> outPeakHoldRight { -100.0f };
     std::atomic<int> lastKnownSampleRate { 48000 };
+    // RMS levels in dB, published once per block.
+    std::atomic<float> inRmsLeft { -100.0f };
+    std::atomic<float> inRmsRight { -100.0f };
+    std::atomic<float> outRmsLeft { -100.0f };
+    std::atomic<float> outRmsRight { -100.0f };
+    // Clipper and brick-wall limiter gain reduction in dB, published once per block.
+    std::atomic<float> clipperGainReduction { 0.0f };
+    std::atomic<float> limiterGainReduction { 0.0f };
+    // Counts single-precision blocks 1..10000, then 0; the meters read it.
+    std::atomic<int> blockCounter { 0 };
+    std::atomic<int> eq1MinFrequency { 15 };
 
     // 7. Flags the editor may toggle while audio runs
     std::atomic<bool> clipperEnabled { true };
@@ -258,11 +279,133 @@ public:
     float aaxMeterValue = -1.0f;
 
     //==============================================================================
+    // 6. DSP objects of the chain. Settings change only between blocks, on the
+    // audio thread (see applyPendingWork), or in prepareToPlay.
+    std::unique_ptr<K_514> modClipSaturator, modStageSaturator;
+    std::unique_ptr<K_514> inTransformerClassAB, inTransformerClassA;
+    std::unique_ptr<K_514> outTransformerClassAB, outTransformerClassA;
+    std::unique_ptr<MasterGain> outTransformerGain, masterGain, inTransformerGain;
+    std::unique_ptr<DSPMixer> dryWetMixer;
+    std::unique_ptr<K_514> soulSaturator, soulModSaturator;
+    std::unique_ptr<MLimiter<double>> clipperStage;
+    juce::dsp::StateVariableTPTFilter<double> sideChainFilter;
+    std::unique_ptr<MIIR> eqFilterA[4], eqFilterB[4], eqFilterC[4], eqFilterD[4];
+    float eqShelfQ[4] { 0.907f, 0.707f, 0.707f, 0.707f };
+    float eqBandQ[4] { 0.4f, 0.4f, 0.4f, 0.4f };
+    float eqPeakQMin = 0.84945f;
+    float eqPeakQMax = 2.002f;
+    juce::Random modJitterRandom;
+    std::unique_ptr<MCompressor<double>> compressor;
+    std::unique_ptr<K_514> o2SaturatorB1, o2SaturatorA1, o2SaturatorB2, o2SaturatorA2;
+    float o2CompensationGain = 1.0f;
+    MDelayLine inputStageDelay, outputStageDelay, bypassDelay;
+    std::unique_ptr<juce::dsp::Oversampling<double>> inputOversamplers[4], outputOversamplers[4];
+    int oversamplingIndex = 0;
+    std::unique_ptr<OverSampling> vintageInputOversampler, vintageOutputOversampler;
+    std::unique_ptr<MLimiter<double>> brickwallLimiter;
+    std::unique_ptr<MIIR> sideChainHighPass;
+    std::unique_ptr<MasterGain> inTrimGain, outTrimGain;
+
+    //==============================================================================
+    // Parameter work waiting for the audio thread. Applies every pending row
+    // of the change table, in table order; called at the start of each block
+    // and by prepareToPlay. Audio thread (or no audio running) only.
+    void applyPendingWork() noexcept;
+    bool hasPendingWork() const noexcept;
+
+    void updateOS();
+    void updateMIIR_EQ_Filter (juce::String id, std::unique_ptr<MIIR>& filter,
+                               float frequency, float q, float jitter, float gain);
+    void updateO2Saturation (float o2Value);
+    void updateSoul (double soulValue);
+
+    // The wet chain of one block on the dry buffer, in place.
+    void processWet (juce::AudioBuffer<double>& dry);
+
+    //==============================================================================
     // The mirror that belongs to an ID (parameter or key), or nullptr.
     juce::Atomic<float>* getMirror (const juce::String& parameterID) noexcept;
 
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    //==============================================================================
+    // Values of the mirrors the chain reads, taken once per block.
+    struct Snapshot
+    {
+        float bypass, sideChain, oversampling, oversamplingType, phaseFlip, mixedPhaseFlip;
+        float clipperPosition, midSide, midSideSolo, inClass, outClass, highpass, scFilterOrder;
+        float eqOn[4], eqType[4], eqGain[4];
+        float link, linkPercent, autoAttack, autoRelease, modSaturation, soul, o2, clipper;
+        float mixPosition, o2Position, limiterOn, delta, listen, clipMeterUnit;
+    };
+    Snapshot snapshot {};
+    void takeSnapshot() noexcept;
+
+    void createDSPObjects();
+    float getParameterValue (const juce::String& parameterID) const;
+    void prepareWorkBuffers (int numMainChannels, int numKeyChannels, int blockSize);
+
+    void processBlockInDouble (juce::AudioBuffer<double>& buffer, int numMainChannels, int numSideChannels, int sideChainStart);
+    void publishMeters() noexcept;
+    void bypassChunk (juce::AudioBuffer<double>& buffer, int numMainChannels);
+    template <typename Sample>
+    void processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool hostBypassed);
+
+    // Side-chain channels the host really supplies after the main ones.
+    int sideChainChannelsIn (int bufferChannels, int numMainChannels) const noexcept;
+
+    void calculateRMSLevel (juce::SmoothedValue<double>& meter, juce::AudioBuffer<double>& buffer, int channel) noexcept;
+    void processClipper (juce::AudioBuffer<double>& buffer) noexcept;
+    void processTransformer (bool inputSide) noexcept;
+    void processDynamics() noexcept;
+    void processDrifts() noexcept;
+    void mixMidAndSide (juce::AudioBuffer<double>& mid, juce::AudioBuffer<double>& side, juce::AudioBuffer<double>& out) noexcept;
+    void processO2Saturations (juce::AudioBuffer<double>& buffer) noexcept;
+    void mixDryWet (juce::AudioBuffer<double>& dry) noexcept;
+    void updateEQSection (int section, float jitter);
+    void applyO2Work();
+    void applyRow (int row);
+    void updatePeakHold (std::atomic<float>& hold, const juce::AudioBuffer<double>& buffer, int channel, bool restartsHold) noexcept;
+
+    // One flag per row of the change table whose work waits for the audio
+    // thread, and one that says any of them may be set.
+    static constexpr int numTableRows = 70;
+    std::array<std::atomic<bool>, numTableRows> pendingRow;
+    std::atomic<bool> anyPending { false };
+    static bool rowHasWork (int row) noexcept;
+    std::atomic<bool> peakHoldRestartRequested { false };
+    std::atomic<int> latencyToReport { -1 };
+    int computedLatency = 0;
+
+    // Audio-side meter smoothers; their values are published to the atomics above.
+    juce::SmoothedValue<double> inRmsLeftMeter, inRmsRightMeter, outRmsLeftMeter, outRmsRightMeter;
+    juce::SmoothedValue<double> gainReductionSmoother;
+    juce::SmoothedValue<double> clipperMeter;
+
+    // 8. Work state of the chain, sized in prepareToPlay.
+    juce::AudioBuffer<double> hostBuffer;   // single-precision host blocks in double
+    juce::AudioBuffer<double> dryBuffer, bypassBuffer;
+    juce::AudioBuffer<double> wetChainBuffer, keyBuffer, sideChainBuffer, deltaReference;
+    juce::AudioBuffer<double> midBuffer, sideBuffer, eqBandBuffers[4];
+    juce::AudioBuffer<double> o2BufferA, o2BufferB, vintageInputBuffer, vintageOutputBuffer;
+    juce::AudioBuffer<double> detectorBuffer;
+    int preparedBlockSize = 0;
+    int preparedHostChannels = 0;
+    int preparedSideChannels = 0;
+    int sideChainFilterChannels = 0; // channels the 2-pole side-chain filter holds state for
+    juce::MidiBuffer unusedMidi;
+
+    // How the transformer stages run, decided together with the delay lengths
+    // by updateOS so the two never disagree within a block.
+    enum class StageOversampling { none, vintage, framework };
+    StageOversampling activeOversampling = StageOversampling::none;
+
+    struct ColourDrift { float value = 0.0f, lastValue = -1.0f; juce::uint32 lastTimeMs = 0; bool started = false; };
+    struct EQDrift { float value = 0.0f, lastValue = -1.0f; juce::uint32 lastTimeMs = 0; bool started = false; };
+    ColourDrift colourDrift;
+    EQDrift eqDrift;
+    juce::Random driftRandom;
 
     void addToTree (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                     const juce::String& parameterID,
