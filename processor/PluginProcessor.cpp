@@ -843,8 +843,12 @@ namespace
     constexpr int mirrorOnlyRows[] = { 17, 18, 23, 28, 29, 30, 31, 39, 40, 41, 42, 44, 45, 46, 47,
                                        48, 49, 50, 51, 52, 55, 57, 58, 59, 65, 67 };
 
+    // A parameter's 0 dB comes back from its normalised form a few 1e-7 dB
+    // off; such a value is unity, so a neutral gain leaves the signal untouched.
     double gainOf (float decibels) noexcept
     {
+        if (std::abs (decibels) < 1.0e-4f)
+            return 1.0;
         return decibels <= -100.0f ? 0.0 : (double) std::pow (10.0f, 0.05f * decibels);
     }
 
@@ -1320,10 +1324,22 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, i
         keyBuffer.copyFrom (ch, 0, keySource, juce::jmin (ch, keySource.getNumChannels() - 1), 0, n);
 
     if (! bypassed)
+    {
         processWet (dryBuffer);
+    }
     else
+    {
+        // Keep the dry alignment lines fed, so leaving bypass continues the
+        // dry signal without a gap.
+        if (activeOversampling != StageOversampling::none)
+        {
+            inputStageDelay.process (dryBuffer);
+            outputStageDelay.process (dryBuffer);
+        }
+
         for (int ch = 0; ch < c; ++ch)
             dryBuffer.copyFrom (ch, 0, bypassBuffer, ch, 0, n);
+    }
 
     for (int ch = 0; ch < c; ++ch)
         buffer.copyFrom (ch, 0, dryBuffer, ch, 0, n);

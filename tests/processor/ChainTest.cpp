@@ -1,0 +1,464 @@
+#include "ProcessorFixture.h"
+
+#include <random>
+#include <thread>
+
+namespace
+{
+    constexpr int preparedBlock = 512;
+
+    juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed, float level = 0.5f)
+    {
+        std::mt19937 rng (seed);
+        std::uniform_real_distribution<float> dist (-level, level);
+        juce::AudioBuffer<float> buffer (channels, samples);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < samples; ++i)
+                buffer.setSample (ch, i, dist (rng));
+        return buffer;
+    }
+
+    // Runs `input` (main channels, then side-chain channels) through the
+    // processor in blocks of the given sizes and returns the main output.
+    juce::AudioBuffer<float> run (PluginProcessor& p, const juce::AudioBuffer<float>& input,
+                                  const std::vector<int>& blockSizes, int mainChannels = 2)
+    {
+        juce::AudioBuffer<float> output (mainChannels, input.getNumSamples());
+        juce::MidiBuffer midi;
+        int offset = 0;
+        size_t next = 0;
+
+        while (offset < input.getNumSamples())
+        {
+            const auto n = juce::jmin (blockSizes[next++ % blockSizes.size()], input.getNumSamples() - offset);
+            juce::AudioBuffer<float> block (input.getNumChannels(), n);
+            for (int ch = 0; ch < input.getNumChannels(); ++ch)
+                block.copyFrom (ch, 0, input, ch, offset, n);
+
+            p.processBlock (block, midi);
+
+            for (int ch = 0; ch < mainChannels; ++ch)
+                output.copyFrom (ch, offset, block, ch, 0, n);
+            offset += n;
+        }
+        return output;
+    }
+
+    std::vector<int> randomBlockSizes (unsigned seed)
+    {
+        std::mt19937 rng (seed);
+        std::uniform_int_distribution<int> dist (1, 1500); // some longer than prepared
+        std::vector<int> sizes;
+        for (int i = 0; i < 64; ++i)
+            sizes.push_back (dist (rng));
+        return sizes;
+    }
+
+    bool allFinite (const juce::AudioBuffer<float>& buffer)
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (! std::isfinite (buffer.getSample (ch, i)))
+                    return false;
+        return true;
+    }
+
+    double rms (const juce::AudioBuffer<float>& buffer, int start)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = start; i < buffer.getNumSamples(); ++i, ++count)
+                sum += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
+        return std::sqrt (sum / juce::jmax (1, count));
+    }
+
+    // The oversampling modes: switch and type.
+    struct Mode
+    {
+        const char* name;
+        float on, type;
+    };
+
+    const Mode modes[] = { { "off", 0.0f, 1.0f }, { "Vint.", 1.0f, 0.0f }, { "Intel.", 1.0f, 1.0f }, { "HD", 1.0f, 2.0f } };
+    const double rates[] = { 44100.0, 48000.0, 96000.0 };
+}
+
+class ChainTest : public ProcessorTest
+{
+protected:
+    // Prepares at the rate and lets the message-thread timer report the latency.
+    void prepare (PluginProcessor& p, double rate, int block = preparedBlock)
+    {
+        p.prepareToPlay (rate, block);
+        p.timerCallback (12);
+    }
+
+    // A parameter change as the host makes it, then one block so the audio
+    // thread applies it, then the timer that reports a new latency.
+    void change (PluginProcessor& p, const juce::String& id, float value)
+    {
+        setValue (p, id, value);
+        juce::AudioBuffer<float> silence (4, 16);
+        silence.clear();
+        juce::MidiBuffer midi;
+        p.processBlock (silence, midi);
+        p.timerCallback (12);
+    }
+
+    static void expectDelayedCopy (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+                                   int latency, const std::string& what)
+    {
+        int mismatches = 0;
+        for (int ch = 0; ch < output.getNumChannels(); ++ch)
+            for (int i = 0; i < output.getNumSamples(); ++i)
+            {
+                const auto expected = i >= latency ? input.getSample (ch, i - latency) : 0.0f;
+                if (output.getSample (ch, i) != expected && mismatches++ < 3)
+                    ADD_FAILURE() << what << ": channel " << ch << " sample " << i << " is "
+                                  << output.getSample (ch, i) << ", expected " << expected;
+            }
+        EXPECT_EQ (mismatches, 0) << what;
+    }
+};
+
+TEST_F (ChainTest, FullyDryOutputIsTheInputDelayedByTheReportedLatencyInEveryModeAndRate)
+{
+    for (const auto rate : rates)
+        for (const auto& mode : modes)
+        {
+            PluginProcessor p;
+            setValue (p, PluginProcessor::paramMix, 1.0f);
+            setValue (p, PluginProcessor::paramOversamplingButton, mode.on);
+            setValue (p, PluginProcessor::paramOversamplingTypeSlider, mode.type);
+            prepare (p, rate);
+
+            const auto what = std::string (mode.name) + " at " + std::to_string ((int) rate);
+            const auto latency = p.getLatencySamples();
+            if (mode.on == 0.0f)
+                EXPECT_EQ (latency, 0) << what;
+            else
+                EXPECT_GT (latency, 0) << what;
+
+            const auto input = noise (4, 6000, 7u + (unsigned) rate);
+            const auto output = run (p, input, randomBlockSizes ((unsigned) latency));
+            expectDelayedCopy (input, output, latency, what);
+        }
+}
+
+TEST_F (ChainTest, LatencyFollowsTheOversamplingModeAndRate)
+{
+    struct Case { double rate; float type; int index; };
+    const Case cases[] = { { 44100.0, 2.0f, 3 }, { 96000.0, 2.0f, 2 }, { 176400.0, 2.0f, 1 }, { 48000.0, 1.0f, 1 } };
+
+    for (const auto& c : cases)
+    {
+        PluginProcessor p;
+        setValue (p, PluginProcessor::paramOversamplingButton, 1.0f);
+        setValue (p, PluginProcessor::paramOversamplingTypeSlider, c.type);
+        prepare (p, c.rate);
+
+        EXPECT_EQ (p.oversamplingIndex, c.index) << c.rate;
+        EXPECT_EQ (p.getLatencySamples(), p.inputStageDelay.delaySamples + p.outputStageDelay.delaySamples);
+        EXPECT_EQ (p.bypassDelay.delaySamples, p.getLatencySamples());
+    }
+
+    PluginProcessor p;
+    prepare (p, 48000.0);
+    change (p, PluginProcessor::paramOversamplingButton, 1.0f);
+    change (p, PluginProcessor::paramOversamplingTypeSlider, 0.0f);
+    EXPECT_EQ (p.getLatencySamples(), 40);
+    change (p, PluginProcessor::paramOversamplingButton, 0.0f);
+    EXPECT_EQ (p.getLatencySamples(), 0);
+}
+
+TEST_F (ChainTest, BypassGivesTheDelayedInputFromTheFirstBlockOn)
+{
+    for (const auto& mode : modes)
+    {
+        PluginProcessor p;
+        setValue (p, PluginProcessor::paramOversamplingButton, mode.on);
+        setValue (p, PluginProcessor::paramOversamplingTypeSlider, mode.type);
+        setValue (p, PluginProcessor::paramInTrim, 6.0f); // must not reach the bypassed output
+        setValue (p, PluginProcessor::paramThreshold, -40.0f);
+        setValue (p, PluginProcessor::paramRatio, 20.0f);
+        prepare (p, 48000.0);
+        const auto latency = p.getLatencySamples();
+
+        // Processed audio first, then bypass is switched on between two blocks.
+        const auto input = noise (4, 8192, 3u);
+        juce::AudioBuffer<float> first (4, 4096), second (4, 4096);
+        for (int ch = 0; ch < 4; ++ch)
+        {
+            first.copyFrom (ch, 0, input, ch, 0, 4096);
+            second.copyFrom (ch, 0, input, ch, 4096, 4096);
+        }
+
+        run (p, first, { 256 });
+        setValue (p, PluginProcessor::paramBypassButton, 1.0f);
+        const auto output = run (p, second, { 256 });
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 4096; ++i)
+                ASSERT_EQ (output.getSample (ch, i), input.getSample (ch, 4096 + i - latency))
+                    << mode.name << " channel " << ch << " sample " << i;
+    }
+}
+
+TEST_F (ChainTest, ImpulseAtHalfMixPeaksOnceAtTheLatency)
+{
+    for (const auto& mode : modes)
+    {
+        PluginProcessor p;
+        setValue (p, PluginProcessor::paramMix, 0.5f);
+        setValue (p, PluginProcessor::paramSoulSlider, 0.0f);
+        setValue (p, PluginProcessor::paramOversamplingButton, mode.on);
+        setValue (p, PluginProcessor::paramOversamplingTypeSlider, mode.type);
+        prepare (p, 48000.0);
+        const auto latency = p.getLatencySamples();
+
+        juce::AudioBuffer<float> input (4, 4096);
+        input.clear();
+        input.setSample (0, 1000, 0.5f);
+        input.setSample (1, 1000, 0.5f);
+        const auto output = run (p, input, { 512 });
+
+        const auto* data = output.getReadPointer (0);
+        const auto peak = (int) (std::max_element (data, data + 4096, [] (float a, float b) { return std::abs (a) < std::abs (b); }) - data);
+        EXPECT_EQ (peak, 1000 + latency) << mode.name;
+        // Dry and wet add up in one peak of nearly the full impulse, not two
+        // half-height ones. The own 2x type's wet path leads by half a sample,
+        // which spreads its half a little.
+        const auto vintage = mode.on != 0.0f && mode.type == 0.0f;
+        EXPECT_GT (std::abs (data[peak]), vintage ? 0.37f : 0.45f) << mode.name;
+        EXPECT_LT (std::abs (data[peak - 1]), 0.5f * std::abs (data[peak])) << mode.name;
+        EXPECT_LT (std::abs (data[peak + 1]), 0.5f * std::abs (data[peak])) << mode.name;
+    }
+}
+
+TEST_F (ChainTest, DeltaOfAFullyDryChainIsSilence)
+{
+    for (const auto& mode : modes)
+    {
+        PluginProcessor p;
+        setValue (p, PluginProcessor::paramMix, 1.0f);
+        setValue (p, PluginProcessor::paramDeltaSoloButton, 1.0f);
+        setValue (p, PluginProcessor::paramOversamplingButton, mode.on);
+        setValue (p, PluginProcessor::paramOversamplingTypeSlider, mode.type);
+        prepare (p, 44100.0);
+
+        const auto output = run (p, noise (4, 5000, 11u), { 300, 700 });
+        EXPECT_EQ (output.getMagnitude (0, output.getNumSamples()), 0.0f) << mode.name;
+    }
+}
+
+TEST_F (ChainTest, LoudKeyCompressesAQuietSignalOnlyWithTheSideChainOn)
+{
+    // A quiet main signal (about -46 dB, below the threshold) and a loud key.
+    auto input = noise (4, 24000, 5u, 0.01f);
+    for (int ch = 2; ch < 4; ++ch)
+        input.applyGain (ch, 0, input.getNumSamples(), 90.0f);
+
+    auto outputLevel = [&] (bool sideChainOn)
+    {
+        PluginProcessor p;
+        setValue (p, PluginProcessor::paramMix, 0.0f);
+        setValue (p, PluginProcessor::paramSoulSlider, 0.0f);
+        setValue (p, PluginProcessor::paramThreshold, -30.0f);
+        setValue (p, PluginProcessor::paramRatio, 20.0f);
+        setValue (p, PluginProcessor::paramSideChainButton, sideChainOn ? 1.0f : 0.0f);
+        prepare (p, 48000.0);
+        return rms (run (p, input, { 512 }), 12000);
+    };
+
+    const auto mainLevel = rms (noise (2, 24000, 5u, 0.01f), 12000);
+    const auto withKey = outputLevel (true);
+    const auto withoutKey = outputLevel (false);
+
+    EXPECT_NEAR (withoutKey, mainLevel, 0.05 * mainLevel) << "below the threshold the signal passes";
+    EXPECT_LT (withKey, 0.1 * mainLevel) << "the loud key pulls the quiet signal down";
+}
+
+TEST_F (ChainTest, MonoMainBusWithStereoSideChainRuns)
+{
+    PluginProcessor p;
+    auto layout = p.getBusesLayout();
+    layout.inputBuses.getReference (0) = juce::AudioChannelSet::mono();
+    layout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
+    ASSERT_TRUE (p.setBusesLayout (layout));
+
+    for (const auto* id : { &PluginProcessor::paramSideChainButton, &PluginProcessor::paramScEQ1Button,
+                            &PluginProcessor::paramScEQ2Button, &PluginProcessor::paramLinkButton,
+                            &PluginProcessor::paramAutoAttackButton, &PluginProcessor::paramListenButton })
+        setValue (p, *id, 1.0f);
+    setValue (p, PluginProcessor::paramHighpass, 200.0f);
+    setValue (p, PluginProcessor::paramClipperPosClickableSlider, 3.0f);
+    prepare (p, 48000.0);
+
+    const auto output = run (p, noise (3, 4000, 9u), { 512, 100 }, 1);
+    EXPECT_TRUE (allFinite (output));
+    EXPECT_GT (output.getMagnitude (0, 0, output.getNumSamples()), 0.0f); // the key is heard
+}
+
+TEST_F (ChainTest, HostBufferWithoutSideChainChannelsUsesTheMainSignalAsKey)
+{
+    // A Standalone-like host hands over only the two main channels.
+    PluginProcessor p;
+    setValue (p, PluginProcessor::paramSideChainButton, 1.0f);
+    setValue (p, PluginProcessor::paramListenButton, 1.0f);
+    prepare (p, 48000.0);
+
+    const auto input = noise (2, 2000, 4u);
+    const auto output = run (p, input, { 512 });
+    expectDelayedCopy (input, output, 0, "key is the dry signal");
+}
+
+TEST_F (ChainTest, ParameterChangeFromAnotherThreadReachesTheDSPOnlyAtTheNextBlock)
+{
+    PluginProcessor p;
+    prepare (p, 48000.0);
+    ASSERT_EQ (p.compressor->getThreshold(), 0.0);
+
+    std::thread host ([&] { setValue (p, PluginProcessor::paramThreshold, -20.0f); });
+    host.join();
+
+    EXPECT_FLOAT_EQ (p.threshold.get(), -20.0f); // the mirror at once
+    EXPECT_TRUE (p.redDot.load());
+    EXPECT_EQ (p.compressor->getThreshold(), 0.0); // the DSP not yet
+    EXPECT_TRUE (p.hasPendingWork());
+
+    auto block = noise (4, 64, 1u);
+    juce::MidiBuffer midi;
+    p.processBlock (block, midi);
+    EXPECT_NEAR (p.compressor->getThreshold(), -20.0, 1e-6);
+    EXPECT_FALSE (p.hasPendingWork());
+}
+
+TEST_F (ChainTest, SoulChangeKeepsTheO2VolumesInStep)
+{
+    PluginProcessor p;
+    prepare (p, 48000.0);
+    setValue (p, PluginProcessor::paramO2Slider, 0.5f);
+    setValue (p, PluginProcessor::paramSoulSlider, 50.0f);
+    p.applyPendingWork();
+
+    EXPECT_NEAR (p.soulSaturator->volume, 0.05f, 1e-6f);
+    EXPECT_NEAR (p.soulModSaturator->volume, 0.04f, 1e-6f);
+    EXPECT_NEAR (p.o2SaturatorB1->volume, 0.04f, 1e-6f);
+    EXPECT_NEAR (p.o2SaturatorB2->volume, 0.05f, 1e-6f);
+    EXPECT_NEAR (p.o2SaturatorA1->volume, 0.15f, 1e-6f);
+    EXPECT_NEAR (p.o2SaturatorA2->volume, 0.16f, 1e-6f);
+    EXPECT_FLOAT_EQ (p.o2.get(), 0.5f);
+}
+
+TEST_F (ChainTest, BandOneFrequencyFloorFollowsTheRate)
+{
+    for (const auto& [rate, expected] : { std::pair { 48000.0, 15 }, std::pair { 192000.0, 25 }, std::pair { 176400.0, 20 } })
+    {
+        PluginProcessor p;
+        setValue (p, PluginProcessor::paramInLowshelfBellFreqSlider, 15.0f);
+        prepare (p, rate);
+        EXPECT_EQ (p.eq1MinFrequency.load(), expected) << rate;
+        EXPECT_GE (p.eqFilterA[0]->frequency, (float) expected * 0.98f) << rate; // drift moves it by up to 0.15 %
+    }
+}
+
+TEST_F (ChainTest, TransformerClassChangeNeverTouchesTheDelayLines)
+{
+    PluginProcessor p;
+    setValue (p, PluginProcessor::paramMix, 1.0f);
+    setValue (p, PluginProcessor::paramOversamplingButton, 1.0f);
+    setValue (p, PluginProcessor::paramOversamplingTypeSlider, 2.0f);
+    prepare (p, 48000.0);
+    const auto latency = p.getLatencySamples();
+
+    const auto input = noise (4, 8000, 21u);
+    juce::AudioBuffer<float> output (2, 8000);
+    juce::MidiBuffer midi;
+
+    for (int offset = 0, step = 0; offset < 8000; offset += 500, ++step)
+    {
+        juce::AudioBuffer<float> block (4, 500);
+        for (int ch = 0; ch < 4; ++ch)
+            block.copyFrom (ch, 0, input, ch, offset, 500);
+
+        setValue (p, PluginProcessor::paramInClassSlider, (float) (step % 3));
+        setValue (p, PluginProcessor::paramOutClassSlider, (float) ((step + 1) % 3));
+        setValue (p, PluginProcessor::paramBypassButton, (float) (step % 2));
+        p.processBlock (block, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            output.copyFrom (ch, offset, block, ch, 0, 500);
+    }
+
+    expectDelayedCopy (input, output, latency, "class and bypass steps");
+}
+
+TEST_F (ChainTest, MixStartsAtTheCurrentSettingAfterPrepare)
+{
+    PluginProcessor p;
+    setValue (p, PluginProcessor::paramMix, 1.0f);
+    setValue (p, PluginProcessor::paramSoulSlider, 100.0f);
+    setValue (p, PluginProcessor::paramInputGain, 12.0f);
+    setValue (p, PluginProcessor::paramInClassSlider, 2.0f);
+    prepare (p, 48000.0);
+
+    // Not a sample of wet signal leaks through at the start.
+    const auto input = noise (4, 256, 2u);
+    expectDelayedCopy (input, run (p, input, { 256 }), 0, "first block");
+}
+
+TEST_F (ChainTest, PeakHoldRestartReachesTheTimerThroughTheMessageThread)
+{
+    PluginProcessor p;
+    prepare (p, 48000.0);
+    p.stopTimer (10);
+
+    run (p, noise (4, 512, 8u), { 512 });
+    EXPECT_GT (p.inPeakHoldLeft.load(), 0.0f);
+    EXPECT_FALSE (p.isTimerRunning (10)); // the audio thread only raised a request
+
+    p.timerCallback (12);
+    EXPECT_TRUE (p.isTimerRunning (10));
+    EXPECT_EQ (p.getTimerInterval (10), 2000);
+}
+
+TEST_F (ChainTest, DoublePrecisionBlocksAdvanceTheCounterAndSplitLongBlocks)
+{
+    PluginProcessor p;
+    setValue (p, PluginProcessor::paramMix, 1.0f);
+    prepare (p, 48000.0, 64);
+
+    juce::AudioBuffer<double> block (4, 1000);
+    for (int i = 0; i < 1000; ++i)
+        for (int ch = 0; ch < 4; ++ch)
+            block.setSample (ch, i, std::sin (0.01 * i + ch));
+    const auto input = block;
+
+    juce::MidiBuffer midi;
+    const auto before = p.blockCounter.load();
+    p.processBlock (block, midi);
+    EXPECT_EQ (p.blockCounter.load(), before + 1);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ (block.getSample (ch, i), input.getSample (ch, i)) << ch << " " << i;
+}
+
+TEST_F (ChainTest, EveryParameterAtItsLimitsKeepsTheOutputFinite)
+{
+    for (const auto rate : { 32000.0, 192000.0 })
+        for (const auto useMaximum : { false, true })
+        {
+            PluginProcessor p;
+            for (const auto& id : p.parameterIDs)
+            {
+                auto& parameter = param (p, id);
+                parameter.setValueNotifyingHost (useMaximum ? 1.0f : 0.0f);
+            }
+            prepare (p, rate);
+
+            const auto output = run (p, noise (4, 20000, 13u, 1.0f), { 512, 33 });
+            EXPECT_TRUE (allFinite (output)) << rate << (useMaximum ? " maximum" : " minimum");
+        }
+}
