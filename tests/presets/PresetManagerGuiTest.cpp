@@ -1,0 +1,568 @@
+#include <gtest/gtest.h>
+
+#include "common/TestEnvironment.h"
+#include "presets/PresetManagerGui.h"
+#include "processor/Globals.h"
+#include "processor/PluginProcessor.h"
+#include "processor/StateBlob.h"
+
+namespace juce
+{
+    // The framework's own step of its message loop (declared here as its
+    // plug-in wrappers do); lets a test run the queued callbacks without waiting.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+    // Runs every callback already queued (asynchronous combo-box changes,
+    // menu actions) and returns as soon as the queue is empty.
+    void runQueuedCallbacks()
+    {
+        for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+    }
+
+    // Counts how often the processor's state tree is replaced, i.e. loads.
+    struct LoadCounter : juce::ValueTree::Listener
+    {
+        explicit LoadCounter (juce::ValueTree& s) : state (s) { state.addListener (this); }
+        ~LoadCounter() override { state.removeListener (this); }
+        void valueTreeRedirected (juce::ValueTree&) override { ++loads; }
+
+        juce::ValueTree& state;
+        int loads = 0;
+    };
+}
+
+// Presets Default (threshold -1), a (-2) and b (-3) in a fresh documents
+// folder, a real processor, and a bar whose dialogs answer from the test.
+class PresetBarTest : public ::testing::Test
+{
+protected:
+    juce::File documents { vorex::test::makeTempFolder ("documents") };
+    vorex::test::ScopedDocumentsFolder scopedDocuments { documents };
+    juce::File folder { documents.getChildFile ("Corvane Works/K27 Vorex/Presets") };
+
+    std::unique_ptr<PluginProcessor> processor;
+    std::unique_ptr<PresetManagerGui> bar;
+
+    struct Shown
+    {
+        juce::String title, message;
+    };
+    std::vector<Shown> messages;
+    std::vector<Shown> questions;
+    bool confirmAnswer = true;
+    juce::File nextChoice;
+    int choosersOpened = 0;
+
+    void SetUp() override
+    {
+        writePreset ("Default", -1.0f);
+        writePreset ("a", -2.0f);
+        writePreset ("b", -3.0f);
+        processor = std::make_unique<PluginProcessor>();
+    }
+
+    void TearDown() override
+    {
+        bar.reset();
+        runQueuedCallbacks();
+        processor.reset();
+    }
+
+    juce::File writePreset (const juce::String& name, float threshold)
+    {
+        auto xml = juce::parseXML ("<Vorex><PARAM id=\"trshld\" value=\"" + juce::String (threshold)
+                                   + "\"/><EXTRA id=\"cw_k27_presetIndex\" value=\"9\"/></Vorex>");
+        auto file = folder.getChildFile (name + Globals::PresetExtention);
+        EXPECT_TRUE (StateBlob::writeFile (file, StateBlob::fromXml (*xml)));
+        return file;
+    }
+
+    void makeBar()
+    {
+        bar = std::make_unique<PresetManagerGui> (*processor);
+        bar->showMessage = [this] (const juce::String& t, const juce::String& m) { messages.push_back ({ t, m }); };
+        bar->askToConfirm = [this] (const juce::String& t, const juce::String& m, std::function<void (bool)> answer)
+        {
+            questions.push_back ({ t, m });
+            answer (confirmAnswer);
+        };
+        bar->chooseFileToSave = [this] (std::function<void (const juce::File&)> onChosen)
+        {
+            ++choosersOpened;
+            onChosen (nextChoice);
+        };
+        bar->setSize (630, 38);
+    }
+
+    void loadIntoProcessor (const juce::String& name)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (folder.getChildFile (name + Globals::PresetExtention).loadFileAsData (bytes));
+        processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
+    }
+
+    // What opening the popup does to the box's look: it draws an item.
+    void userOpensMenu()
+    {
+        juce::Image image (juce::Image::ARGB, 100, 20, true);
+        juce::Graphics g (image);
+        bar->presetBoxLAF.drawPopupMenuItem (g, { 0, 0, 100, 20 }, false, true, false, false, false, "x", {}, nullptr, nullptr);
+    }
+
+    float threshold() const
+    {
+        auto* parameter = processor->apvts.getParameter (PluginProcessor::paramThreshold);
+        return parameter->convertFrom0to1 (parameter->getValue());
+    }
+
+    void setThreshold (float value)
+    {
+        auto* parameter = processor->apvts.getParameter (PluginProcessor::paramThreshold);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    int storedIndex() const { return (int) processor->getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree); }
+    bool redDotState() const { return (bool) processor->getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree); }
+
+    // A parameter change as the user makes it, with the processor's marker
+    // timer and the bar's timer ticking once each.
+    void changeParameter (float value)
+    {
+        setThreshold (value);
+        processor->timerCallback (0);
+        bar->timerCallback (0);
+    }
+
+    juce::Colour dotPixel()
+    {
+        auto image = bar->createComponentSnapshot (bar->getLocalBounds());
+        const int centre = juce::roundToInt ((float) bar->getWidth() / 100.0f);
+        return image.getPixelAt (centre, centre);
+    }
+
+    juce::MemoryBlock bytesOf (const juce::String& name) const
+    {
+        juce::MemoryBlock bytes;
+        folder.getChildFile (name + Globals::PresetExtention).loadFileAsData (bytes);
+        return bytes;
+    }
+
+    static juce::var storedValue (const juce::File& file, const juce::String& key)
+    {
+        auto xml = StateBlob::readFile (file);
+        if (xml == nullptr)
+            return {};
+        for (auto* child : xml->getChildIterator())
+            if (child->getTagName() == "EXTRA" && child->getStringAttribute ("id") == key)
+                return child->getStringAttribute ("value");
+        return {};
+    }
+};
+
+//==============================================================================
+TEST_F (PresetBarTest, ListsThePresetsAndSelectsTheStoredIndex)
+{
+    loadIntoProcessor ("b");
+    ASSERT_EQ (storedIndex(), 2);
+
+    makeBar();
+    runQueuedCallbacks();
+
+    ASSERT_EQ (bar->presetBox.getNumItems(), 3);
+    EXPECT_EQ (bar->presetBox.getItemText (0), "Default");
+    EXPECT_EQ (bar->presetBox.getItemText (1), "a");
+    EXPECT_EQ (bar->presetBox.getItemText (2), "b");
+    EXPECT_EQ (bar->presetBox.getSelectedId(), 3);
+    EXPECT_EQ (bar->presetBox.getText(), "b");
+    EXPECT_FLOAT_EQ (threshold(), -3.0f);
+}
+
+TEST_F (PresetBarTest, AChangeOfTheBoxLoadsOnlyAfterTheUserHasOpenedTheMenu)
+{
+    makeBar();
+    runQueuedCallbacks();
+    ASSERT_EQ (bar->presetBox.getSelectedId(), 1);
+    LoadCounter counter (processor->apvts.state);
+
+    bar->presetBox.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (counter.loads, 0);
+    EXPECT_FLOAT_EQ (threshold(), -1.0f);
+    EXPECT_EQ (storedIndex(), 1);
+    EXPECT_EQ (bar->presetChanged, 0);
+
+    userOpensMenu();
+    ASSERT_EQ (bar->presetBoxLAF.changedByUser, 1);
+
+    bar->presetBox.setSelectedId (3, juce::sendNotificationSync);
+    runQueuedCallbacks();
+    EXPECT_EQ (counter.loads, 1);
+    EXPECT_FLOAT_EQ (threshold(), -3.0f);
+    EXPECT_EQ (bar->presetBox.getText(), "b");
+    EXPECT_EQ (bar->presetChanged, 1);
+}
+
+TEST_F (PresetBarTest, ChoosingTheSelectedItemAgainReloadsIt)
+{
+    makeBar();
+    runQueuedCallbacks();
+    userOpensMenu();
+    setThreshold (-20.0f);
+    LoadCounter counter (processor->apvts.state);
+
+    // What the menu does when the shown item is picked again: run its action.
+    std::function<void()> action;
+    for (juce::PopupMenu::MenuItemIterator it (*bar->presetBox.getRootMenu()); it.next();)
+    {
+        if (it.getItem().itemID == bar->presetBox.getSelectedId())
+            action = it.getItem().action;
+        else
+            EXPECT_EQ (it.getItem().action, nullptr) << it.getItem().text;
+    }
+    ASSERT_NE (action, nullptr);
+
+    action();
+    EXPECT_EQ (counter.loads, 1);
+    EXPECT_FLOAT_EQ (threshold(), -1.0f);
+}
+
+TEST_F (PresetBarTest, PreviousAndNextStepOnceAndStopAtBothEnds)
+{
+    makeBar();
+    runQueuedCallbacks();
+    LoadCounter counter (processor->apvts.state);
+
+    bar->buttonClicked (&bar->previousButton);
+    runQueuedCallbacks();
+    EXPECT_EQ (bar->presetBox.getSelectedId(), 1);
+    EXPECT_EQ (counter.loads, 0);
+    EXPECT_EQ (bar->presetBoxLAF.changedByUser, 0);
+
+    const int expectedIds[] = { 2, 3, 3 };
+    const float expectedThresholds[] = { -2.0f, -3.0f, -3.0f };
+    const int expectedLoads[] = { 1, 2, 2 };
+    for (int i = 0; i < 3; ++i)
+    {
+        bar->buttonClicked (&bar->nextButton);
+        runQueuedCallbacks();
+        EXPECT_EQ (bar->presetBox.getSelectedId(), expectedIds[i]) << "next #" << i;
+        EXPECT_FLOAT_EQ (threshold(), expectedThresholds[i]) << "next #" << i;
+        EXPECT_EQ (counter.loads, expectedLoads[i]) << "next #" << i;
+        EXPECT_EQ (storedIndex(), expectedIds[i] - 1) << "next #" << i;
+    }
+
+    bar->buttonClicked (&bar->previousButton);
+    bar->buttonClicked (&bar->previousButton);
+    runQueuedCallbacks();
+    EXPECT_EQ (bar->presetBox.getSelectedId(), 1);
+    EXPECT_FLOAT_EQ (threshold(), -1.0f);
+    EXPECT_EQ (counter.loads, 4);
+
+    bar->buttonClicked (&bar->previousButton);
+    runQueuedCallbacks();
+    EXPECT_EQ (counter.loads, 4);
+}
+
+TEST_F (PresetBarTest, SaveWritesTheShownPresetSoThatItLoadsBack)
+{
+    makeBar();
+    runQueuedCallbacks();
+    bar->buttonClicked (&bar->nextButton); // shows and loads "a"
+    runQueuedCallbacks();
+
+    setThreshold (-7.0f);
+    auto* ratio = processor->apvts.getParameter (PluginProcessor::paramRatio);
+    ratio->setValueNotifyingHost (0.6f);
+    const auto savedRatio = ratio->getValue();
+
+    bar->buttonClicked (&bar->saveButton);
+    EXPECT_TRUE (messages.empty());
+    EXPECT_EQ (bar->presetChanged, 1);
+    EXPECT_EQ (storedValue (folder.getChildFile ("a.Vorexpreset"), Globals::pPresetName).toString(), "a");
+    EXPECT_EQ (storedValue (folder.getChildFile ("a.Vorexpreset"), Globals::pRedDotState).toString(), "0");
+
+    // Away and back again: the saved values return.
+    bar->buttonClicked (&bar->nextButton);
+    runQueuedCallbacks();
+    ASSERT_FLOAT_EQ (threshold(), -3.0f);
+    bar->buttonClicked (&bar->previousButton);
+    runQueuedCallbacks();
+
+    EXPECT_FLOAT_EQ (threshold(), -7.0f);
+    EXPECT_FLOAT_EQ (ratio->getValue(), savedRatio);
+}
+
+TEST_F (PresetBarTest, SaveAfterANewFileAppearedStillWritesTheShownPreset)
+{
+    makeBar();
+    runQueuedCallbacks();
+    bar->buttonClicked (&bar->nextButton); // "a", entry 1 of the scan
+    runQueuedCallbacks();
+
+    // Sorts before "a": in a fresh listing entry 1 is now this file.
+    writePreset ("0first", -30.0f);
+    const auto before = bytesOf ("0first");
+
+    setThreshold (-11.0f);
+    bar->buttonClicked (&bar->saveButton);
+
+    EXPECT_EQ (bytesOf ("0first"), before);
+    auto xml = StateBlob::readFile (folder.getChildFile ("a.Vorexpreset"));
+    ASSERT_NE (xml, nullptr);
+    bool found = false;
+    for (auto* child : xml->getChildIterator())
+        if (child->getStringAttribute ("id") == PluginProcessor::paramThreshold)
+            found = juce::approximatelyEqual ((float) child->getDoubleAttribute ("value"), -11.0f);
+    EXPECT_TRUE (found);
+}
+
+TEST_F (PresetBarTest, SaveWithNothingSelectedAsksForAFile)
+{
+    makeBar();
+    runQueuedCallbacks();
+    bar->presetBox.setText ("Empty", juce::dontSendNotification);
+    ASSERT_EQ (bar->presetBox.getSelectedItemIndex(), -1);
+
+    nextChoice = folder.getChildFile ("fresh");
+    bar->buttonClicked (&bar->saveButton);
+
+    EXPECT_EQ (choosersOpened, 1);
+    EXPECT_TRUE (folder.getChildFile ("fresh.Vorexpreset").existsAsFile());
+}
+
+TEST (PresetBarNames, TypedNamesBecomeFileNamesInsideTheFolder)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* fileName; // empty when refused
+    };
+    const Case cases[] = {
+        { "plain", "plain.Vorexpreset" },
+        { "with.Vorexpreset", "with.Vorexpreset" },
+        { "lower.vorexpreset", "lower.Vorexpreset" },
+        { "two words", "two words.Vorexpreset" },
+        { "v1.2", "v1.2.Vorexpreset" },
+        { ".hidden", "" },
+        { ".", "" },
+        { "..", "" },
+        { "../x", "" },
+        { "a/b", "" },
+        { "a\\b", "" },
+        { "", "" },
+        { "   ", "" },
+        { ".Vorexpreset", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = PresetManagerGui::makePresetFileName (c.typed);
+        EXPECT_EQ (result.fileName, juce::String (c.fileName)) << "typed: '" << c.typed << "'";
+        EXPECT_EQ (result.problem.isEmpty(), result.fileName.isNotEmpty()) << "typed: '" << c.typed << "'";
+    }
+}
+
+TEST_F (PresetBarTest, SaveAsWritesListsSelectsAndLoadsTheNewPreset)
+{
+    makeBar();
+    runQueuedCallbacks();
+    changeParameter (-13.0f);
+    ASSERT_TRUE (redDotState());
+    LoadCounter counter (processor->apvts.state);
+
+    nextChoice = folder.getChildFile ("Ab"); // no extension typed
+    bar->buttonClicked (&bar->saveAsButton);
+    runQueuedCallbacks();
+
+    EXPECT_TRUE (messages.empty());
+    EXPECT_TRUE (questions.empty());
+    const auto file = folder.getChildFile ("Ab.Vorexpreset");
+    ASSERT_TRUE (file.existsAsFile());
+    ASSERT_EQ (bar->presetBox.getNumItems(), 4);
+    EXPECT_EQ (bar->presetBox.getItemText (2), "Ab"); // Default, a, Ab, b
+    EXPECT_EQ (bar->presetBox.getSelectedId(), 3);
+    EXPECT_EQ (bar->presetBox.getText(), "Ab");
+    EXPECT_EQ (bar->presetFiles[2], file);
+    EXPECT_EQ (storedIndex(), 2);
+    EXPECT_EQ (counter.loads, 1);
+    EXPECT_FLOAT_EQ (threshold(), -13.0f);
+    EXPECT_FALSE (redDotState());
+    EXPECT_FALSE (processor->redDot.load());
+    EXPECT_TRUE (processor->infoDumpPending.load());
+}
+
+TEST_F (PresetBarTest, SaveAsRefusesNamesThatWouldLeaveTheFolderOrHide)
+{
+    makeBar();
+    runQueuedCallbacks();
+    const auto listed = folder.findChildFiles (juce::File::findFiles, false).size();
+
+    for (auto* name : { ".hidden", ".Vorexpreset" })
+    {
+        messages.clear();
+        nextChoice = folder.getChildFile (name);
+        bar->buttonClicked (&bar->saveAsButton);
+
+        ASSERT_EQ (messages.size(), 1u) << name;
+        EXPECT_TRUE (messages[0].message.isNotEmpty()) << name;
+    }
+
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), listed);
+    EXPECT_EQ (bar->presetBox.getNumItems(), 3);
+}
+
+TEST_F (PresetBarTest, SaveAsElsewhereNeverLoadsANamesakeFromTheFolder)
+{
+    makeBar();
+    runQueuedCallbacks();
+    userOpensMenu();
+    changeParameter (-17.0f);
+    const auto folderA = bytesOf ("a");
+    LoadCounter counter (processor->apvts.state);
+
+    const auto elsewhere = vorex::test::makeTempFolder ("elsewhere");
+    nextChoice = elsewhere.getChildFile ("a.Vorexpreset");
+    bar->buttonClicked (&bar->saveAsButton);
+    runQueuedCallbacks();
+
+    EXPECT_TRUE (elsewhere.getChildFile ("a.Vorexpreset").existsAsFile());
+    EXPECT_EQ (bytesOf ("a"), folderA);
+    EXPECT_EQ (counter.loads, 0);
+    EXPECT_FLOAT_EQ (threshold(), -17.0f);
+    EXPECT_EQ (bar->presetBox.getSelectedId(), 1);
+    EXPECT_FALSE (redDotState());
+}
+
+TEST_F (PresetBarTest, SaveAsOverAnExistingPresetAsksFirst)
+{
+    makeBar();
+    runQueuedCallbacks();
+    changeParameter (-19.0f);
+    const auto original = bytesOf ("b");
+    nextChoice = folder.getChildFile ("b.Vorexpreset");
+
+    confirmAnswer = false;
+    bar->buttonClicked (&bar->saveAsButton);
+    ASSERT_EQ (questions.size(), 1u);
+    EXPECT_TRUE (questions[0].message.contains ("\"b\""));
+    EXPECT_EQ (bytesOf ("b"), original);
+    EXPECT_TRUE (redDotState());
+
+    confirmAnswer = true;
+    bar->buttonClicked (&bar->saveAsButton);
+    runQueuedCallbacks();
+    EXPECT_EQ (questions.size(), 2u);
+    EXPECT_NE (bytesOf ("b"), original);
+    EXPECT_EQ (bar->presetBox.getSelectedId(), 3);
+    EXPECT_FLOAT_EQ (threshold(), -19.0f);
+    EXPECT_FALSE (redDotState());
+}
+
+TEST_F (PresetBarTest, AFailedWriteShowsTheErrorAndKeepsTheRedDot)
+{
+    makeBar();
+    runQueuedCallbacks();
+    bar->buttonClicked (&bar->nextButton); // "a"
+    runQueuedCallbacks();
+    bar->presetChanged = 0;
+    changeParameter (-23.0f);
+    ASSERT_TRUE (redDotState());
+
+    // The shown file has become a folder: it cannot be written.
+    const auto a = folder.getChildFile ("a.Vorexpreset");
+    ASSERT_TRUE (a.deleteFile());
+    ASSERT_TRUE (a.createDirectory());
+
+    bar->buttonClicked (&bar->saveButton);
+    ASSERT_EQ (messages.size(), 1u);
+    EXPECT_EQ (messages[0].title, "Error whilst saving");
+    EXPECT_EQ (messages[0].message, "Couldn't write to the specified file!");
+    EXPECT_TRUE (redDotState());
+    EXPECT_EQ (bar->presetChanged, 0);
+    EXPECT_EQ (dotPixel(), juce::Colours::red);
+
+    // Save as below a plain file: no folder can be made there.
+    const auto plainFile = documents.getChildFile ("plain");
+    ASSERT_TRUE (plainFile.replaceWithText ("x"));
+    nextChoice = plainFile.getChildFile ("new");
+    bar->buttonClicked (&bar->saveAsButton);
+    ASSERT_EQ (messages.size(), 2u);
+    EXPECT_EQ (messages[1].title, "Error whilst saving");
+    EXPECT_TRUE (redDotState());
+    EXPECT_EQ (bar->presetBox.getNumItems(), 3);
+    EXPECT_EQ (bar->presetBox.getSelectedId(), 2);
+}
+
+TEST_F (PresetBarTest, AFailedSaveKeepsTheStoredPresetName)
+{
+    loadIntoProcessor ("b");
+    makeBar();
+    runQueuedCallbacks();
+
+    const auto plainFile = documents.getChildFile ("plain");
+    ASSERT_TRUE (plainFile.replaceWithText ("x"));
+    nextChoice = plainFile.getChildFile ("other");
+    bar->buttonClicked (&bar->saveAsButton);
+
+    ASSERT_EQ (messages.size(), 1u);
+    auto entry = processor->apvts.state.getChildWithProperty ("id", Globals::pPresetName);
+    EXPECT_EQ (entry.getProperty ("value").toString(), "b");
+}
+
+TEST_F (PresetBarTest, TheRedDotShowsChangesSinceTheLastLoadOrSave)
+{
+    makeBar();
+    runQueuedCallbacks();
+    const auto clean = dotPixel();
+    ASSERT_NE (clean, juce::Colours::red);
+
+    changeParameter (-5.0f);
+    EXPECT_EQ (dotPixel(), juce::Colours::red);
+
+    bar->buttonClicked (&bar->nextButton); // loads "a"
+    runQueuedCallbacks();
+    bar->timerCallback (0);
+    EXPECT_NE (dotPixel(), juce::Colours::red);
+
+    changeParameter (-6.0f);
+    EXPECT_EQ (dotPixel(), juce::Colours::red);
+
+    bar->buttonClicked (&bar->saveButton);
+    bar->timerCallback (0);
+    EXPECT_NE (dotPixel(), juce::Colours::red);
+    processor->timerCallback (0); // nothing changed since the save
+    EXPECT_NE (dotPixel(), juce::Colours::red);
+}
+
+TEST_F (PresetBarTest, LayoutScalesTheDesignToTheBarsSize)
+{
+    makeBar();
+    bar->setSize (630, 38);
+
+    EXPECT_EQ (bar->saveButton.getBounds(), juce::Rectangle<int> (0, 0, 56, 38));
+    EXPECT_EQ (bar->previousButton.getBounds(), juce::Rectangle<int> (60, 0, 26, 38));
+    EXPECT_EQ (bar->presetBox.getBounds(), juce::Rectangle<int> (90, 0, 450, 38));
+    EXPECT_EQ (bar->nextButton.getBounds(), juce::Rectangle<int> (544, 0, 26, 38));
+    EXPECT_EQ (bar->saveAsButton.getBounds(), juce::Rectangle<int> (574, 0, 56, 38));
+    EXPECT_FLOAT_EQ (bar->saveButtonLAF.imageWidth, 56.0f);
+    EXPECT_FLOAT_EQ (bar->saveButtonLAF.imageCentreY, 19.0f);
+    EXPECT_EQ (bar->saveButtonLAF.releaseDelayMs, 100);
+}
+
+TEST_F (PresetBarTest, AMenuActionAfterTheBarIsGoneDoesNothing)
+{
+    makeBar();
+    runQueuedCallbacks();
+    std::function<void()> action;
+    for (juce::PopupMenu::MenuItemIterator it (*bar->presetBox.getRootMenu()); it.next();)
+        if (it.getItem().action != nullptr)
+            action = it.getItem().action;
+    ASSERT_NE (action, nullptr);
+
+    bar.reset();
+    LoadCounter counter (processor->apvts.state);
+    action();
+    EXPECT_EQ (counter.loads, 0);
+}
