@@ -39,14 +39,7 @@ PresetManagerGui::PresetManagerGui (PluginProcessor& p)
 {
     useFrameworkDialogs();
 
-    const std::pair<juce::ToggleButton*, LAFs::ButtonLAF*> buttons[] {
-        { &saveButton, &saveButtonLAF },
-        { &saveAsButton, &saveAsButtonLAF },
-        { &previousButton, &previousButtonLAF },
-        { &nextButton, &nextButtonLAF },
-    };
-
-    for (auto [button, laf] : buttons)
+    for (auto [button, laf] : buttonsWithLooks())
     {
         laf->releaseDelayMs = 100;
         button->setLookAndFeel (laf);
@@ -76,11 +69,19 @@ PresetManagerGui::~PresetManagerGui()
     presetBox.removeListener (this);
     presetBox.setLookAndFeel (nullptr);
 
-    for (auto* button : { &saveButton, &saveAsButton, &previousButton, &nextButton })
+    for (auto& entry : buttonsWithLooks())
     {
-        button->removeListener (this);
-        button->setLookAndFeel (nullptr);
+        entry.first->removeListener (this);
+        entry.first->setLookAndFeel (nullptr);
     }
+}
+
+std::array<std::pair<juce::ToggleButton*, LAFs::ButtonLAF*>, 4> PresetManagerGui::buttonsWithLooks()
+{
+    return { { { &saveButton, &saveButtonLAF },
+               { &saveAsButton, &saveAsButtonLAF },
+               { &previousButton, &previousButtonLAF },
+               { &nextButton, &nextButtonLAF } } };
 }
 
 void PresetManagerGui::useFrameworkDialogs()
@@ -134,14 +135,7 @@ void PresetManagerGui::resized()
     place (nextButton, 272.0f, 13.0f);
     place (saveAsButton, 287.0f, 28.0f);
 
-    const std::pair<juce::ToggleButton*, LAFs::ButtonLAF*> buttons[] {
-        { &saveButton, &saveButtonLAF },
-        { &saveAsButton, &saveAsButtonLAF },
-        { &previousButton, &previousButtonLAF },
-        { &nextButton, &nextButtonLAF },
-    };
-
-    for (auto [button, laf] : buttons)
+    for (auto [button, laf] : buttonsWithLooks())
     {
         laf->buttonWidth = laf->imageWidth = (float) button->getWidth();
         laf->buttonHeight = laf->imageHeight = (float) button->getHeight();
@@ -222,17 +216,15 @@ void PresetManagerGui::setPresetNameIntoParameters (juce::String name)
     if (! hasExtra (state))
         return;
 
-    if (auto entry = presetNameEntry (state); entry.isValid())
+    auto entry = presetNameEntry (state);
+    if (! entry.isValid())
     {
-        entry.setProperty ("id", Globals::pPresetName, &processor.undoManager);
-        entry.setProperty ("value", name, &processor.undoManager);
-        return;
+        entry = juce::ValueTree (Globals::pEXTRATree);
+        state.appendChild (entry, &processor.undoManager);
     }
 
-    juce::ValueTree entry (Globals::pEXTRATree);
     entry.setProperty ("id", Globals::pPresetName, &processor.undoManager);
     entry.setProperty ("value", name, &processor.undoManager);
-    state.appendChild (entry, &processor.undoManager);
 }
 
 juce::String PresetManagerGui::storedPresetName()

@@ -6,6 +6,7 @@
 #include "laf/ButtonLAF.h"
 #include "laf/PComboBoxLAF.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -94,6 +95,7 @@ private:
     juce::String storedPresetName();
 
     void useFrameworkDialogs();
+    std::array<std::pair<juce::ToggleButton*, LAFs::ButtonLAF*>, 4> buttonsWithLooks();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerGui)
 };
