@@ -15,7 +15,7 @@ namespace art
               juce::Colour (0xff2a2b2f), juce::Colour (0xff060607),
               juce::Colour (0xffff9a2e),
               juce::Colour (0xff303236), juce::Colour (0xff121315),
-              juce::Colour (0xff303237) },
+              juce::Colour (0xff46484e) },
             { juce::Colour (0xffdedad2), juce::Colour (0xffbfbab0),
               juce::Colour (0x55000000), juce::Colour (0x99ffffff), juce::Colour (0xff2b2b2d),
               juce::Colour (0xffeeeeec), juce::Colour (0xff8e8d89),
@@ -31,7 +31,7 @@ namespace art
               juce::Colour (0xff313337), juce::Colour (0xff0f1011),
               juce::Colour (0xfff6f6f6),
               juce::Colour (0xff8a8e94), juce::Colour (0xff4c4f55),
-              juce::Colour (0xff3b3e43) },
+              juce::Colour (0xff26282b) },
         };
 
         return palettes[juce::jlimit (0, 2, theme)];
@@ -147,7 +147,7 @@ namespace art
         if (lit)
         {
             juce::GlyphArrangement glyphs;
-            glyphs.addFittedText (f, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(), just, 1, 0.8f);
+            glyphs.addFittedText (f, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(), just, 1, 0.65f);
             juce::Path outline;
             glyphs.createPath (outline);
             juce::DropShadow (colour.withAlpha (0.7f), 5, {}).drawForPath (g, outline);
@@ -155,7 +155,7 @@ namespace art
 
         g.setColour (colour);
         g.setFont (f);
-        g.drawFittedText (text, area.toNearestInt(), just, 1, 0.8f);
+        g.drawFittedText (text, area.toNearestInt(), just, 1, 0.65f);
     }
 
     void lamp (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, bool lit)

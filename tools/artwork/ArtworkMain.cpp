@@ -70,7 +70,7 @@ namespace
             case 13: return positions ({ "RAW > CLIP", "CLIP > OUT", "OUT > CLIP", "CLIP > S/C", "OFF" });
             case 14: return positions ({ "LOW", "LM", "MID", "MH", "HIGH" });
             case 15: return positions ({ "VINT", "INTEL", "HD" });
-            case 35: return labels ({ "DI", "MID", "SIDE" });
+            case 35: return positions ({ "DI", "MID", "SIDE" });
             case 51: return labels ({ "S/C", "IN" });
             case 52: return [] (const ImageTable::Entry& e) { return eqShapeSwitch (e, false, colours::amber); };
             case 53: return [] (const ImageTable::Entry& e) { return eqShapeSwitch (e, false, colours::green); };

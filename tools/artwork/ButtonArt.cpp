@@ -295,7 +295,7 @@ namespace art
                                        .withCentre ({ pips.getCentreX(), pips.getY() + step * ((float) k + 0.5f) }));
                 }
 
-                litText (g, labels[i], inner, juce::jmin (11.0f, inner.getHeight()), colours::amber, true);
+                litText (g, labels[i], inner, juce::jmin (12.0f, inner.getHeight() + 1.0f), colours::amber, true);
             }
         });
     }
@@ -325,8 +325,8 @@ namespace art
                     g.drawLine (cell.getX(), inner.getY() + 2.0f, cell.getX(), inner.getBottom() - 2.0f, 1.0f);
                 }
 
-                litText (g, labels[k], cell, juce::jmin (tall ? 12.0f : 10.5f, cell.getHeight()),
-                         k == i ? colours::amber : colours::textDim, k == i);
+                litText (g, labels[k], cell, juce::jmin (11.0f, cell.getHeight()),
+                         k == i ? colours::amber : colours::textOff.withAlpha (0.75f), k == i);
             }
         });
     }

@@ -57,11 +57,12 @@ namespace art
             if (amount > 0.0f)
             {
                 auto bar = track.withWidth (track.getWidth() * amount);
-                g.setGradientFill (juce::ColourGradient (fill.withMultipliedBrightness (0.62f), 0.0f, bar.getY(),
-                                                         fill.withMultipliedBrightness (0.3f), 0.0f, bar.getBottom(), false));
+                // Dim enough for the green value printed over it to stand out.
+                g.setGradientFill (juce::ColourGradient (fill.withMultipliedBrightness (0.45f), 0.0f, bar.getY(),
+                                                         fill.withMultipliedBrightness (0.22f), 0.0f, bar.getBottom(), false));
                 g.fillRoundedRectangle (bar, 2.5f);
-                g.setColour (fill.interpolatedWith (juce::Colours::white, 0.3f));
-                g.fillRect (juce::Rectangle<float> (bar.getRight() - 2.0f, bar.getY(), 2.0f, bar.getHeight()));
+                g.setColour (fill.withAlpha (0.6f));
+                g.fillRect (juce::Rectangle<float> (bar.getRight() - 1.0f, bar.getY(), 1.0f, bar.getHeight()));
             }
 
             if (caption.isNotEmpty())
@@ -79,23 +80,30 @@ namespace art
     {
         return renderStrip (e, [&] (juce::Graphics& g, int i, juce::Rectangle<float>)
         {
-            // Frame i shows the level t = (i / 64) ^ (1 / 2.2), on a scale linear in dB.
+            // Frame i shows the level t = (i / 64) ^ (1 / 2.2), on a scale
+            // linear in dB. The light rises pixel by pixel through the
+            // segments, so neighbouring frames always differ.
             auto level = fillOfFrame (i, e.frames, 2.2f);
+            auto litFrom = segmentsBottom - level * segmentPitch * (float) numSegments;
 
             window (g, { 9.0f, 8.0f, 16.0f, 448.0f }, 4.0f, juce::Colour (0xff070708));
 
             for (int j = 0; j < numSegments; ++j)
             {
-                auto lit = ((float) j + 0.5f) / (float) numSegments <= level;
                 auto colour = zoneColour (segmentDb (j));
-                g.setColour (lit ? colour : colour.withMultipliedBrightness (0.2f));
-                g.fillRoundedRectangle (segment (j), 1.5f);
+                auto seg = segment (j);
+                g.setColour (colour.withMultipliedBrightness (0.2f));
+                g.fillRoundedRectangle (seg, 1.5f);
 
-                if (lit)
-                {
-                    g.setColour (juce::Colours::white.withAlpha (0.3f));
-                    g.fillRect (segment (j).withHeight (2.0f).reduced (2.0f, 0.0f));
-                }
+                if (seg.getBottom() <= litFrom)
+                    continue;
+
+                juce::Graphics::ScopedSaveState state (g);
+                g.reduceClipRegion (seg.withTop (juce::jmax (seg.getY(), litFrom)).getSmallestIntegerContainer());
+                g.setColour (colour);
+                g.fillRoundedRectangle (seg, 1.5f);
+                g.setColour (juce::Colours::white.withAlpha (0.3f));
+                g.fillRect (seg.withHeight (2.0f).reduced (2.0f, 0.0f));
             }
         });
     }
@@ -104,17 +112,18 @@ namespace art
     {
         return renderStrip (e, [&] (juce::Graphics& g, int i, juce::Rectangle<float>)
         {
-            // Frame i marks the peak t = (i / 31.5) ^ (1 / 1.8); frame 0 is the floor and shows nothing.
+            // Frame i marks the peak t = (i / 31.5) ^ (1 / 1.8) with a bar at
+            // the top of that level; frame 0 is the floor and shows nothing.
             if (i == 0)
                 return;
 
             auto t = juce::jlimit (0.0f, 1.0f, std::pow ((float) i / 31.5f, 1.0f / 1.8f));
-            auto j = juce::jlimit (0, numSegments - 1, (int) std::ceil (t * (float) numSegments) - 1);
-            auto colour = zoneColour (segmentDb (j));
-            auto seg = segment (j);
+            auto y = segmentsBottom - t * segmentPitch * (float) numSegments;
+            auto colour = zoneColour (-60.0f + 60.0f * t);
+            auto bar = juce::Rectangle<float> (11.0f, y, 12.0f, 3.0f);
 
             juce::Path p;
-            p.addRoundedRectangle (seg, 1.5f);
+            p.addRoundedRectangle (bar, 1.0f);
             juce::DropShadow (colour.withAlpha (0.9f), 6, {}).drawForPath (g, p);
             g.setColour (colour.interpolatedWith (juce::Colours::white, 0.55f));
             g.fillPath (p);
@@ -138,15 +147,25 @@ namespace art
 
             auto track = outer.reduced (7.0f, 8.0f);
             auto pitch = track.getWidth() / (float) segments;
+            auto litTo = track.getX() + track.getWidth() * amount;
 
             for (int k = 0; k < segments; ++k)
             {
                 auto u = ((float) k + 0.5f) / (float) segments;
                 auto colour = u < 0.5f ? meterYellow.interpolatedWith (juce::Colour (0xffff8a1e), u * 2.0f)
                                        : juce::Colour (0xffff8a1e).interpolatedWith (meterRed, (u - 0.5f) * 2.0f);
-                auto lit = u <= amount;
-                g.setColour (lit ? colour : colour.withMultipliedBrightness (0.18f));
-                g.fillRoundedRectangle (track.getX() + pitch * (float) k, track.getY(), pitch - 1.5f, track.getHeight(), 1.0f);
+                auto seg = juce::Rectangle<float> (track.getX() + pitch * (float) k, track.getY(), pitch - 1.5f, track.getHeight());
+                g.setColour (colour.withMultipliedBrightness (0.18f));
+                g.fillRoundedRectangle (seg, 1.0f);
+
+                // Lit up to the exact reading, so neighbouring frames differ.
+                if (seg.getX() < litTo)
+                {
+                    juce::Graphics::ScopedSaveState state (g);
+                    g.reduceClipRegion (seg.withRight (juce::jmin (seg.getRight(), litTo)).getSmallestIntegerContainer());
+                    g.setColour (colour);
+                    g.fillRoundedRectangle (seg, 1.0f);
+                }
             }
         });
     }
