@@ -130,14 +130,7 @@ TEST (BarSliderLAF, EditorFontIsAppliedOnceNotOnEveryPaint)
     K27SoulSliderLAF soul;
     juce::TextEditor editor;
     editor.setBounds (0, 0, 60, 30);
-    auto repaints = laftest::countRepaints (editor);
 
-    juce::Image canvas (juce::Image::ARGB, 60, 30, true);
-    juce::Graphics g (canvas);
-    soul.fillTextEditorBackground (g, 60, 30, editor);
-    const int afterFirst = *repaints;
-    soul.fillTextEditorBackground (g, 60, 30, editor);
-
-    EXPECT_EQ (afterFirst, *repaints);
+    EXPECT_EQ (0, laftest::repaintsFromRepeatedEditorPaints (soul, editor));
     EXPECT_EQ (soul.textFont.getHeight() - 2.0f, editor.getFont().getHeight());
 }

@@ -12,6 +12,7 @@
 #include "laf/EQLEDComponent.h"
 #include "laf/EmbeddedImages.h"
 #include "laf/FilmStrip.h"
+#include "laf/Fonts.h"
 #include "laf/K27SoulSliderLAF.h"
 #include "laf/LabelSliderLAF.h"
 #include "laf/SliderLAF.h"
@@ -36,7 +37,7 @@ namespace
             background = EmbeddedImages::get (backgrounds[theme]);
             const int faces[] = { 96, 93, 99 };
             face = EmbeddedImages::get (faces[theme]);
-            needle = FilmStrip::cut (EmbeddedImages::get (102 + (theme == 0 ? 1 : 0)), 180);
+            needle = FilmStrip::cut (EmbeddedImages::get (103), 180); // the light needle of the black faces
             levels = FilmStrip::cut (EmbeddedImages::get (84), 65);
             peaks = FilmStrip::cut (EmbeddedImages::get (85), 33);
             clip = FilmStrip::cut (EmbeddedImages::get (theme == 1 ? 73 : 74), 100);
@@ -129,7 +130,7 @@ namespace
             FilmStrip::draw (g, clip, 55, { 1002.5f, 331.3f, 315.0f, 34.6f });
             FilmStrip::draw (g, limiterBar, 40, { 2006.0f, 7.0f, 109.0f, 34.0f });
             g.setColour (juce::Colours::limegreen);
-            g.setFont (juce::Font (29.0f).withHorizontalScale (0.65f));
+            g.setFont (Fonts::plain (29.0f).withHorizontalScale (0.65f));
             g.drawText ("4.6", juce::Rectangle<int> (2006, 7, 109, 34), juce::Justification::centred);
             FilmStrip::draw (g, grLimitLed, 1, { 975.0f, 586.0f, 87.0f, 87.0f });
 

@@ -106,4 +106,20 @@ namespace laftest
         *counter = 0; // attaching asks for one repaint itself
         return counter;
     }
+
+    // Paints a text editor's background through the look-and-feel three
+    // times, as while a value is typed, and returns the repaints the second
+    // and third paint asked for.
+    inline int repaintsFromRepeatedEditorPaints (juce::LookAndFeel& laf, juce::TextEditor& editor)
+    {
+        auto repaints = countRepaints (editor);
+        juce::Image canvas (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+        juce::Graphics g (canvas);
+
+        laf.fillTextEditorBackground (g, editor.getWidth(), editor.getHeight(), editor);
+        const int afterFirst = *repaints;
+        laf.fillTextEditorBackground (g, editor.getWidth(), editor.getHeight(), editor);
+        laf.fillTextEditorBackground (g, editor.getWidth(), editor.getHeight(), editor);
+        return *repaints - afterFirst;
+    }
 }

@@ -384,16 +384,8 @@ TEST (SliderLAF, TypingAValueDoesNotRepaintTheEditorOnEveryPaint)
     SliderLAF laf (SliderLAF::mainKnob, false);
     juce::TextEditor editor;
     editor.setBounds (0, 0, 80, 20);
-    auto repaints = laftest::countRepaints (editor);
 
-    juce::Image canvas (juce::Image::ARGB, 80, 20, true);
-    juce::Graphics g (canvas);
-    laf.fillTextEditorBackground (g, 80, 20, editor);
-    const int afterFirst = *repaints;
-    laf.fillTextEditorBackground (g, 80, 20, editor);
-    laf.fillTextEditorBackground (g, 80, 20, editor);
-
-    EXPECT_EQ (afterFirst, *repaints);
+    EXPECT_EQ (0, laftest::repaintsFromRepeatedEditorPaints (laf, editor));
     EXPECT_EQ (20.0f, editor.getFont().getHeight());
     EXPECT_EQ (0.95f, editor.getFont().getHorizontalScale());
 }

@@ -296,7 +296,7 @@ namespace
 
             int x = 4;
             g.setColour (juce::Colours::black);
-            g.setFont (12.0f);
+            g.setFont (art::font (12.0f, false));
             g.drawText (juce::String (entry->number), x, y, 40, (int) cellH, juce::Justification::centredLeft);
             x += 40;
 
