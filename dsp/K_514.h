@@ -38,6 +38,19 @@ public:
     // What the owner calls per sample, in place.
     void processSample (double& sample, int channel) noexcept { (this->*render) (sample, channel); }
 
+    // The same as processSample on each sample in turn, with the shaper
+    // chosen once per block instead of once per sample.
+    void processBlock (double* samples, int numSamples, int channel) noexcept;
+
+    // True when this saturator would turn any input into exactly what the
+    // other one turns it into: same shaper, ramps at rest on the same value,
+    // same blocker coefficients and states.
+    bool rendersLike (const K_514& other) const noexcept;
+
+    // Takes over the other saturator's ramps and blocker states, as if this
+    // one had processed the same samples.
+    void copyStateFrom (const K_514& other) noexcept;
+
     void satRender (double& x, int channel) noexcept;
     void cleanRender (double& x, int channel) noexcept;
     double satClipCascade (double x, int channel) noexcept;

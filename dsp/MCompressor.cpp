@@ -82,6 +82,21 @@ void MCompressor<SampleType>::update() noexcept
     thresholdInverse = 1.0 / threshold;
     ratioInverse = 1.0 / ratio;
 
+    // Below the knee's lower edge compression gives a gain of exactly 1,
+    // which needs no logarithm. The bound sits a hair (1e-4, under 0.001 dB)
+    // below the edge so rounding can never put a reducing level under it;
+    // levels in between take the full path. Only set up where it is exact:
+    // compression, a knee and limit that are not negative, and an edge above
+    // the level floor (so the floored level is below the edge too).
+    const auto lowerEdgedB = thresholddB - knee / 2.0;
+    unityBelow = (opMode == OpMode::compress && knee >= 0.0 && grLimit >= 0.0 && lowerEdgedB > levelFloordB + 1.0)
+                   ? std::pow (10.0, lowerEdgedB / 20.0) * (1.0 - 1.0e-4)
+                   : 0.0;
+
+    // With ratio 1 the linear law's exponent is 0, so its gain is exactly 1
+    // for every level.
+    linearUnity = opMode == OpMode::compress && ratioInverse == 1.0 && grLimit >= 0.0;
+
     // Any manual change also ends the automatic timing until its next update.
     envelopeFilter.setAttackTime (attackTime);
     envelopeFilter.setReleaseTime (releaseTime);
@@ -118,18 +133,33 @@ void MCompressor<SampleType>::process (const juce::dsp::ProcessContextReplacing<
     }
     else
     {
+        // The meter only moves with time, so it steps apart from the samples.
         for (int i = 0; i < numSamples; ++i)
-        {
             grMeter.getNextValue();
 
-            for (int channel = 0; channel < numChannels; ++channel)
+        // Channels are independent; running each through in turn keeps its
+        // envelope in a register and leaves the same last sample processed.
+        // The meter wants the largest |dB| of any gain: decibels grow with
+        // the gain, so the smallest and largest gains hold it, and two
+        // logarithms per block give what one per sample gave.
+        auto lowestGain = 1.0f, highestGain = 1.0f;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = block.getChannelPointer ((size_t) channel);
+
+            for (int i = 0; i < numSamples; ++i)
             {
-                auto* samples = block.getChannelPointer ((size_t) channel);
                 const auto gain = processSample (channel, samples[i]);
                 samples[i] *= (SampleType) gain;
-                maxReductiondB = std::max (maxReductiondB, std::abs (decibelsOf ((double) gain)));
+                lowestGain = std::min (lowestGain, gain);
+                highestGain = std::max (highestGain, gain);
             }
         }
+
+        if (numSamples > 0)
+            maxReductiondB = std::max ({ 0.0, std::abs (decibelsOf ((double) lowestGain)),
+                                         std::abs (decibelsOf ((double) highestGain)) });
     }
 
     // Rise at once, fall linearly.
@@ -146,6 +176,14 @@ float MCompressor<SampleType>::processSample (int channel, SampleType detector) 
         return 1.0f;
 
     const auto envelope = (double) envelopeFilter.processSample (channel, detector);
+
+    if (envelope < unityBelow || (linearUnity && kneeType == linear))
+    {
+        grLimitActive = false;
+        currentGain = 1.0f;
+        return 1.0f;
+    }
+
     auto gain = computeGain (envelope);
 
     // The limit caps the reduction; gains below the level floor become silence.

@@ -101,6 +101,10 @@ private:
     double grLimit = 50.0;      // dB
     OpMode opMode = OpMode::compress;
 
+    // Shortcuts to a gain of exactly 1 (see update()).
+    double unityBelow = 0.0;
+    bool linearUnity = false;
+
 public:
     // Stored for the owner; they do not change the processing.
     bool attackGroove = false;

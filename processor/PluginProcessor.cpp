@@ -1360,11 +1360,7 @@ namespace
     void render (K_514& saturator, juce::AudioBuffer<double>& buffer, int numChannels) noexcept
     {
         for (int ch = 0; ch < numChannels; ++ch)
-        {
-            auto* data = buffer.getWritePointer (ch);
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                saturator.processSample (data[i], ch);
-        }
+            saturator.processBlock (buffer.getWritePointer (ch), buffer.getNumSamples(), ch);
     }
 
     float peakOf (const juce::AudioBuffer<double>& buffer, int channel) noexcept
@@ -1488,11 +1484,7 @@ void PluginProcessor::processTransformer (bool inputSide) noexcept
             if (saturator != nullptr)
             {
                 for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
-                {
-                    auto* data = up.getChannelPointer (ch);
-                    for (size_t i = 0; i < up.getNumSamples(); ++i)
-                        saturator->processSample (data[i], (int) ch);
-                }
+                    saturator->processBlock (up.getChannelPointer (ch), (int) up.getNumSamples(), (int) ch);
             }
 
             oversampler.processSamplesDown (block);
@@ -1767,7 +1759,8 @@ void PluginProcessor::processDynamics() noexcept
             data[i] *= (double) g;
             limited = compressor->grLimitActive;
 
-            const auto gDb = g > 0.0f ? juce::jmax (20.0f * std::log10 (g), -100.0f) : -100.0f;
+            // A unity gain is 0 dB; most samples of a quiet or unset compressor are.
+            const auto gDb = g == 1.0f ? 0.0f : g > 0.0f ? juce::jmax (20.0f * std::log10 (g), -100.0f) : -100.0f;
             sumDb += gDb;
 
             if (modOn)
@@ -1867,25 +1860,39 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
     if (! o2Enabled.load())
         return;
 
-    copyInto (o2BufferA, buffer);
-    copyInto (o2BufferB, buffer);
     const auto c = buffer.getNumChannels();
     const auto n = buffer.getNumSamples();
+
+    // With O2 at 0 the two chains usually stand in exactly the same state;
+    // then chain A would give chain B's samples bit for bit, so B runs alone
+    // and A takes over its result and state.
+    const auto chainsAlike = o2SaturatorA1->rendersLike (*o2SaturatorB1) && o2SaturatorA2->rendersLike (*o2SaturatorB2);
+
+    copyInto (o2BufferB, buffer);
 
     // Channels are independent, so each chain runs channel by channel.
     for (int ch = 0; ch < c; ++ch)
     {
-        auto* a = o2BufferA.getWritePointer (ch);
         auto* b = o2BufferB.getWritePointer (ch);
-        for (int i = 0; i < n; ++i)
+        o2SaturatorB1->processBlock (b, n, ch);
+        o2SaturatorB2->processBlock (b, n, ch);
+    }
+
+    if (chainsAlike)
+    {
+        copyInto (o2BufferA, o2BufferB);
+        o2SaturatorA1->copyStateFrom (*o2SaturatorB1);
+        o2SaturatorA2->copyStateFrom (*o2SaturatorB2);
+    }
+    else
+    {
+        copyInto (o2BufferA, buffer);
+
+        for (int ch = 0; ch < c; ++ch)
         {
-            o2SaturatorA1->processSample (a[i], ch);
-            o2SaturatorA2->processSample (a[i], ch);
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            o2SaturatorB1->processSample (b[i], ch);
-            o2SaturatorB2->processSample (b[i], ch);
+            auto* a = o2BufferA.getWritePointer (ch);
+            o2SaturatorA1->processBlock (a, n, ch);
+            o2SaturatorA2->processBlock (a, n, ch);
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -287,4 +288,90 @@ TEST_F (K_514DCBlockerTest, HigherCutoffRemovesAnOffsetFaster)
         lastB = satB->satStageCascade (0.3, 0);
 
     EXPECT_LT (std::abs (lastB), 1e-5);
+}
+
+TEST (K_514Test, BlockRenderingMatchesSampleRenderingBitForBit)
+{
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+
+    for (auto type : { K_514::ShaperType::clipCascade, K_514::ShaperType::stageCascade })
+    {
+        K_514 block (context), single (context);
+        for (auto* sat : { &block, &single })
+        {
+            sat->setShaperType (type);
+            sat->prepare (48000.0);
+        }
+
+        juce::Random random (3);
+        std::vector<double> a (300), b (300);
+
+        for (int round = 0; round < 40; ++round)
+        {
+            // Volume changes land mid-ramp and at rest; levels span quiet to hot.
+            if (round % 7 == 0)
+            {
+                const auto v = random.nextFloat();
+                block.setVolume (v);
+                single.setVolume (v);
+            }
+
+            const auto amplitude = std::pow (10.0, 2.0 * random.nextDouble() - 1.5);
+
+            for (int ch = 0; ch < 3; ++ch)
+            {
+                for (size_t i = 0; i < a.size(); ++i)
+                    a[i] = b[i] = amplitude * (2.0 * random.nextDouble() - 1.0);
+
+                block.processBlock (a.data(), (int) a.size(), ch);
+                for (auto& x : b)
+                    single.processSample (x, ch);
+
+                for (size_t i = 0; i < a.size(); ++i)
+                    ASSERT_EQ (a[i], b[i]) << "type " << (int) type << " round " << round << " channel " << ch << " sample " << i;
+            }
+        }
+    }
+}
+
+TEST (K_514Test, TwinsRenderAlikeUntilTheirVolumesPartAndCopyingStateJoinsThem)
+{
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+    K_514 a (context), b (context), lead (context);
+    for (auto* sat : { &a, &b, &lead })
+    {
+        sat->setShaperType (K_514::ShaperType::stageCascade);
+        sat->prepare (48000.0);
+        sat->setVolume (0.3f);
+    }
+
+    std::vector<double> x (4000, 0.4);
+    auto run = [&x] (K_514& sat) { auto y = x; sat.processBlock (y.data(), (int) y.size(), 0); sat.processBlock (y.data(), (int) y.size(), 1); return y; };
+
+    // A ramp in motion never counts as alike; at rest with the same history it does.
+    EXPECT_FALSE (a.rendersLike (b));
+    run (a);
+    run (b);
+    EXPECT_TRUE (a.rendersLike (b));
+
+    b.setVolume (0.31f);
+    run (b);
+    EXPECT_FALSE (a.rendersLike (b));
+
+    // A shaper of another type is never alike.
+    K_514 clip (context);
+    clip.setShaperType (K_514::ShaperType::clipCascade);
+    clip.prepare (48000.0);
+    clip.setVolume (0.3f);
+    run (clip);
+    run (lead);
+    EXPECT_FALSE (clip.rendersLike (lead));
+
+    // After taking over b's state, a renders what b renders.
+    a.copyStateFrom (b);
+    a.setVolume (0.31f);
+    EXPECT_TRUE (a.rendersLike (b));
+    EXPECT_EQ (run (a), run (b));
 }

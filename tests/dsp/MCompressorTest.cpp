@@ -437,3 +437,53 @@ TEST (MCompressor, InstancesDoNotShareSettings)
     EXPECT_EQ (neutral.grMeter.getCurrentValue(), 0.0);
     EXPECT_GT (heavy.grMeter.getCurrentValue(), 10.0);
 }
+
+//==============================================================================
+// Levels under the knee's lower edge skip the logarithms; the gain there must
+// still be exactly 1, and the curve must go on without a step just above it.
+TEST (MCompressor, GainIsExactlyUnityBelowTheKneeAndContinuousAcrossItsEdge)
+{
+    struct Case { int kneeType; double thresholddB, ratio, kneedB; };
+    const Case cases[] = { { Compressor::logarithmic, -1.0, 4.0, 0.0 }, { Compressor::logarithmic, -20.0, 1000.0, 6.0 },
+                           { Compressor::linear, -30.0, 8.0, 0.0 }, { Compressor::linear, -12.0, 2.0, 10.0 },
+                           { Compressor::linear, -40.0, 1.0, 0.0 } };
+
+    for (const auto& c : cases)
+    {
+        StaticCurve curve (c.kneeType, OpMode::compress, c.thresholddB, c.ratio, c.kneedB);
+        const auto edgedB = c.thresholddB - c.kneedB / 2.0;
+        auto previous = 1.0;
+
+        for (double offset = -0.01; offset < 0.01; offset += 1.0e-5)
+        {
+            const auto gain = (double) curve.compressor.processSample (0, fromdB (edgedB + offset));
+
+            if (offset < -1.0e-3 || c.ratio == 1.0)
+                ASSERT_EQ (gain, 1.0) << "threshold " << c.thresholddB << " offset " << offset;
+
+            ASSERT_LE (gain, previous + 1.0e-6) << "threshold " << c.thresholddB << " offset " << offset;
+            ASSERT_GT (gain, 0.998) << "threshold " << c.thresholddB << " offset " << offset;
+            previous = gain;
+        }
+    }
+}
+
+TEST (MCompressor, BlockMeterHoldsTheLargestReductionOfAnySample)
+{
+    Compressor compressor;
+    compressor.setThreshold (-20.0);
+    compressor.setRatio (4.0);
+    compressor.setAttack (0.0);
+    compressor.setRelease (0.0);
+    compressor.prepare (specFor (2));
+
+    // One loud sample on the second channel decides the block's meter value.
+    juce::AudioBuffer<double> buffer (2, 128);
+    fillConstant (buffer, fromdB (-30.0));
+    buffer.setSample (1, 77, fromdB (0.0));
+    processBlock (compressor, buffer);
+
+    EXPECT_NEAR (compressor.grMeter.getCurrentValue(), 15.0, 1.0e-4);
+    EXPECT_NEAR (todB (buffer.getSample (1, 77)), -15.0, 1.0e-4);
+    EXPECT_EQ (buffer.getSample (0, 77), fromdB (-30.0));
+}
