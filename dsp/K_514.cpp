@@ -1,6 +1,8 @@
 #include "dsp/K_514.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 const float K_514::kGainCompensate = std::pow (10.0f, -0.2f);
@@ -82,15 +84,66 @@ double K_514::satClipCascade (double x, int) noexcept
     return y * kGainCompensate;
 }
 
+namespace
+{
+    // Inputs the sine below handles; anything else (huge, inf, NaN) goes to std::sin.
+    constexpr float sineRange = 256.0f;
+
+    // Sine of a float. Reduced by whole multiples of pi to |r| <= pi/2 (pi
+    // split in four parts, so the reduction is exact to far below a float
+    // step for |x| <= sineRange) and summed as the Taylor series up to r^13,
+    // whose remainder there is below 7e-10. What is left is float rounding
+    // of a few steps; through the three stages the shaper stays within 2e-6
+    // (-114 dB) of the one built on std::sin, which the tests hold it to.
+    // Branch-free, so a loop of them vectorises.
+    inline float sineOf (float x) noexcept
+    {
+        constexpr float roundingShift = 12582912.0f; // 1.5 * 2^23: adding it rounds to an integer
+        const auto shifted = x * 0.318309886f + roundingShift;
+        const auto k = shifted - roundingShift;
+        auto r = x - k * 3.140625f;
+        r -= k * 9.67025756835937500e-4f;
+        r -= k * 6.27711415290832519531e-7f;
+        r -= k * 1.2154188766544394e-10f;
+        const auto r2 = r * r;
+
+        auto p = 1.6059043836821614599e-10f;                 //  1/13!
+        p = p * r2 - 2.5052108385441718775e-8f;              // -1/11!
+        p = p * r2 + 2.7557319223985890653e-6f;              //  1/9!
+        p = p * r2 - 1.9841269841269841270e-4f;              // -1/7!
+        p = p * r2 + 8.3333333333333333333e-3f;              //  1/5!
+        p = p * r2 - 1.6666666666666666667e-1f;              // -1/3!
+        auto y = r + r * r2 * p;
+
+        // sin (r + k pi) = (-1)^k sin r; the lowest bit of the shifted sum is k's parity.
+        std::uint32_t parity, bits;
+        std::memcpy (&parity, &shifted, sizeof (parity));
+        std::memcpy (&bits, &y, sizeof (bits));
+        bits ^= parity << 31;
+        std::memcpy (&y, &bits, sizeof (y));
+        return y;
+    }
+
+    // The cascade after its first sine; the inner stages stay within -1.1..1.9.
+    inline float cascadeFrom (float b) noexcept
+    {
+        const auto b2 = b * b;
+        const auto b4 = b2 * b2;
+        const auto c = sineOf (b + b4 * b4 - 0.1f);
+        const auto c2 = c * c;
+        const auto d = sineOf (c + c2 * c2 - 0.1f);
+        return d + d * d - 0.1f;
+    }
+
+    inline float stageShapeOf (float x) noexcept
+    {
+        return cascadeFrom (sineOf (x));
+    }
+}
+
 float K_514::stageShape (float x) noexcept
 {
-    const auto b = std::sin (x);
-    const auto b2 = b * b;
-    const auto b4 = b2 * b2;
-    const auto c = std::sin (b + b4 * b4 - 0.1f);
-    const auto c2 = c * c;
-    const auto d = std::sin (c + c2 * c2 - 0.1f);
-    return d + d * d - 0.1f;
+    return cascadeFrom (std::abs (x) <= sineRange ? sineOf (x) : std::sin (x));
 }
 
 double K_514::satStageCascade (double x, int channel) noexcept
@@ -124,13 +177,38 @@ void K_514::processBlock (double* samples, int numSamples, int channel) noexcept
         auto& blocker = dcBlocker[channel];
         const auto compensation = kAltGainCompensate;
 
-        for (int i = 0; i < numSamples; ++i)
+        // In chunks: the ramp, then the shapes all at once (a loop that
+        // vectorises), then the blocker, whose state runs from sample to sample.
+        constexpr int chunk = 64;
+        float gains[chunk], shaped[chunk];
+
+        for (int start = 0; start < numSamples; start += chunk)
         {
-            const auto g = (float) ramp.getNextValue();
-            auto e = stageShape ((float) (g * samples[i]));
-            e -= blocker.processSample (e);
-            const double y = e * compensation;
-            samples[i] = (1.0f - g) * samples[i] + y;
+            const auto n = std::min (chunk, numSamples - start);
+            auto* x = samples + start;
+            auto inRange = true;
+
+            for (int i = 0; i < n; ++i)
+            {
+                gains[i] = (float) ramp.getNextValue();
+                shaped[i] = (float) (gains[i] * x[i]);
+                inRange = inRange && std::abs (shaped[i]) <= sineRange;
+            }
+
+            if (inRange)
+                for (int i = 0; i < n; ++i)
+                    shaped[i] = stageShapeOf (shaped[i]);
+            else
+                for (int i = 0; i < n; ++i)
+                    shaped[i] = stageShape (shaped[i]);
+
+            for (int i = 0; i < n; ++i)
+            {
+                auto e = shaped[i];
+                e -= blocker.processSample (e);
+                const double y = e * compensation;
+                x[i] = (1.0f - gains[i]) * x[i] + y;
+            }
         }
     }
     else if (shaper == &K_514::satClipCascade)

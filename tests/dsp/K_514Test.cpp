@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -374,4 +375,35 @@ TEST (K_514Test, TwinsRenderAlikeUntilTheirVolumesPartAndCopyingStateJoinsThem)
     a.setVolume (0.31f);
     EXPECT_TRUE (a.rendersLike (b));
     EXPECT_EQ (run (a), run (b));
+}
+
+TEST (K_514Test, StageShapeStaysWithinTwoMillionthsOfTheExactSineCascade)
+{
+    const auto exact = [] (float x)
+    {
+        const auto b = std::sin (x);
+        const auto b4 = b * b * b * b;
+        const auto c = std::sin (b + b4 * b4 - 0.1f);
+        const auto c2 = c * c;
+        const auto d = std::sin (c + c2 * c2 - 0.1f);
+        return d + d * d - 0.1f;
+    };
+
+    // Densely over the range that audio reaches, then coarser out to where
+    // the exact sine takes over.
+    double worst = 0.0;
+    for (int i = -800000; i <= 800000; ++i)
+    {
+        const auto x = (float) i * 1.0e-5f;
+        worst = std::max (worst, std::abs ((double) K_514::stageShape (x) - (double) exact (x)));
+    }
+    for (auto x = -1000.0f; x <= 1000.0f; x += 0.0123f)
+        worst = std::max (worst, std::abs ((double) K_514::stageShape (x) - (double) exact (x)));
+
+    EXPECT_LT (worst, 2.0e-6);
+    EXPECT_GT (worst, 0.0); // the fast sine is in use, not std::sin
+
+    EXPECT_EQ (K_514::stageShape (0.0f), exact (0.0f));
+    EXPECT_TRUE (std::isnan (K_514::stageShape (std::numeric_limits<float>::infinity())));
+    EXPECT_TRUE (std::isnan (K_514::stageShape (std::nanf (""))));
 }
