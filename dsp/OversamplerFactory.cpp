@@ -24,8 +24,7 @@ std::unique_ptr<OversamplerFactory::Oversampler> OversamplerFactory::create (int
     for (int stage = 0; stage < exponent; ++stage)
     {
         const auto settings = stageSettings (stage);
-        oversampler->addOversamplingStage (Oversampler::filterHalfBandFIREquiripple,
-                                           settings.upTransition, settings.upStopbandDb,
+        oversampler->addOversamplingStage (settings.upTransition, settings.upStopbandDb,
                                            settings.downTransition, settings.downStopbandDb);
     }
 

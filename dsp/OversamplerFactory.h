@@ -1,17 +1,19 @@
 #pragma once
 
+#include "dsp/HalfBandOversampler.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <memory>
 
-// Builds and prepares the framework oversamplers of the "Intel." and "HD"
+// Builds and prepares the half-band oversamplers of the "Intel." and "HD"
 // types: 2^exponent times, from half-band equiripple FIR stages, with
 // whole-sample latency so that a plain delay line lines the dry signal up
 // with the wet one.
 class OversamplerFactory
 {
 public:
-    using Oversampler = juce::dsp::Oversampling<double>;
+    using Oversampler = HalfBandOversampler;
 
     // Factors 1, 2, 4 and 8.
     static constexpr int numFactorExponents = 4;

@@ -11,6 +11,7 @@
 #include "dsp/MLimiter.h"
 #include "dsp/MasterGain.h"
 #include "dsp/OverSampling.h"
+#include "dsp/OversamplerFactory.h"
 #include "dsp/StkContext.h"
 #include "presets/PresetManager.h"
 
@@ -299,7 +300,7 @@ public:
     std::unique_ptr<K_514> o2SaturatorB1, o2SaturatorA1, o2SaturatorB2, o2SaturatorA2;
     float o2CompensationGain = 1.0f;
     MDelayLine inputStageDelay, outputStageDelay, bypassDelay;
-    std::unique_ptr<juce::dsp::Oversampling<double>> inputOversamplers[4], outputOversamplers[4];
+    std::unique_ptr<OversamplerFactory::Oversampler> inputOversamplers[4], outputOversamplers[4];
     int oversamplingIndex = 0;
     std::unique_ptr<OverSampling> vintageInputOversampler, vintageOutputOversampler;
     std::unique_ptr<MLimiter<double>> brickwallLimiter;

@@ -1,0 +1,302 @@
+#include "dsp/HalfBandOversampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    // One half-band FIR: the odd-length linear-phase design in which every
+    // other tap but the middle one is zero. Only the even positions of its
+    // delay line ever hold data, so the line is one input per sample, M deep.
+    struct HalfBandFilter
+    {
+        void design (float transitionWidth, float stopbandDb)
+        {
+            const auto designed = juce::dsp::FilterDesign<double>::designFIRLowpassHalfBandEquirippleMethod (transitionWidth, stopbandDb);
+            order = designed->getFilterOrder();
+            const auto* raw = designed->getRawCoefficients();
+            taps.assign (raw, raw + order + 1);
+
+            const auto n = order + 1;
+            half = n / 2;
+            depth = (n - 1) / 2;
+        }
+
+        // Sums (x[i + k/2] + x[i + depth - k/2]) * tap[k] over the even k
+        // below half, in that order, for every i of the block; history holds
+        // the depth previous inputs and then the block.
+        void convolve (const double* history, double* sums, size_t numSamples) const noexcept
+        {
+            std::fill (sums, sums + numSamples, 0.0);
+
+            for (size_t k = 0; k < half; k += 2)
+            {
+                const auto* early = history + k / 2;
+                const auto* late = history + depth - k / 2;
+                const auto tap = taps[k];
+
+                for (size_t i = 0; i < numSamples; ++i)
+                    sums[i] += (early[i] + late[i]) * tap;
+            }
+        }
+
+        std::vector<double> taps;
+        size_t order = 0, half = 0, depth = 0;
+    };
+
+    // Keeps the last `keep` entries of a history of keep + numSamples values.
+    void keepTail (double* history, size_t keep, size_t numSamples) noexcept
+    {
+        std::copy (history + numSamples, history + numSamples + keep, history);
+    }
+}
+
+struct HalfBandOversampler::Stage
+{
+    Stage (size_t numChans, bool passThrough) : numChannels (numChans), factor (passThrough ? 1 : 2) {}
+
+    double getLatencyInSamples() const noexcept
+    {
+        return factor == 1 ? 0.0 : static_cast<double> (up.order + down.order) * 0.5f;
+    }
+
+    void initProcessing (size_t maxInputSamples)
+    {
+        buffer.setSize ((int) numChannels, (int) (maxInputSamples * factor), false, false, true);
+
+        if (factor == 1)
+            return;
+
+        // The odd outputs of the down filter wait delayLength samples in
+        // their own line.
+        delayLength = down.half / 2 + 1;
+
+        upHistory.setSize ((int) numChannels, (int) (up.depth + maxInputSamples));
+        evenHistory.setSize ((int) numChannels, (int) (down.depth + maxInputSamples));
+        oddHistory.setSize ((int) numChannels, (int) (delayLength + maxInputSamples));
+        sums.assign (maxInputSamples, 0.0);
+    }
+
+    void reset() noexcept
+    {
+        buffer.clear();
+        upHistory.clear();
+        evenHistory.clear();
+        oddHistory.clear();
+    }
+
+    juce::dsp::AudioBlock<double> getProcessedSamples (size_t numSamples)
+    {
+        return juce::dsp::AudioBlock<double> (buffer).getSubBlock (0, numSamples);
+    }
+
+    void processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept
+    {
+        const auto numSamples = input.getNumSamples();
+
+        if (factor == 1)
+        {
+            for (size_t ch = 0; ch < input.getNumChannels(); ++ch)
+                buffer.copyFrom ((int) ch, 0, input.getChannelPointer (ch), (int) numSamples);
+            return;
+        }
+
+        const auto depth = up.depth;
+        const auto middleTap = up.taps[up.half];
+
+        // The middle tap's position in the line; an odd one is never filled.
+        const auto middleIsEven = (up.half + 1) % 2 == 0;
+
+        for (size_t ch = 0; ch < input.getNumChannels(); ++ch)
+        {
+            auto* history = upHistory.getWritePointer ((int) ch);
+            const auto* samples = input.getChannelPointer (ch);
+            auto* out = buffer.getWritePointer ((int) ch);
+
+            for (size_t i = 0; i < numSamples; ++i)
+                history[depth + i] = 2 * samples[i];
+
+            up.convolve (history, sums.data(), numSamples);
+
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                out[i << 1] = sums[i];
+                out[(i << 1) + 1] = (middleIsEven ? history[i + (up.half + 1) / 2] : 0.0) * middleTap;
+            }
+
+            keepTail (history, depth, numSamples);
+        }
+    }
+
+    void processSamplesDown (juce::dsp::AudioBlock<double>& output) noexcept
+    {
+        const auto numSamples = output.getNumSamples();
+
+        if (factor == 1)
+        {
+            output.copyFrom (getProcessedSamples (numSamples));
+            return;
+        }
+
+        const auto depth = down.depth;
+        const auto middleTap = down.taps[down.half];
+
+        for (size_t ch = 0; ch < output.getNumChannels(); ++ch)
+        {
+            const auto* in = buffer.getReadPointer ((int) ch);
+            auto* even = evenHistory.getWritePointer ((int) ch);
+            auto* odd = oddHistory.getWritePointer ((int) ch);
+            auto* samples = output.getChannelPointer (ch);
+
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                even[depth + i] = in[i << 1];
+                odd[delayLength + i] = in[(i << 1) + 1];
+            }
+
+            down.convolve (even, sums.data(), numSamples);
+
+            for (size_t i = 0; i < numSamples; ++i)
+                samples[i] = sums[i] + odd[i] * middleTap;
+
+            keepTail (even, depth, numSamples);
+            keepTail (odd, delayLength, numSamples);
+        }
+    }
+
+    const size_t numChannels, factor;
+    HalfBandFilter up, down;
+    size_t delayLength = 0;
+    juce::AudioBuffer<double> buffer, upHistory, evenHistory, oddHistory;
+    std::vector<double> sums;
+};
+
+HalfBandOversampler::HalfBandOversampler (size_t newNumChannels) : numChannels (newNumChannels) {}
+
+HalfBandOversampler::~HalfBandOversampler() = default;
+
+void HalfBandOversampler::clearOversamplingStages()
+{
+    stages.clear();
+    factorOversampling = 1;
+}
+
+void HalfBandOversampler::addDummyOversamplingStage()
+{
+    stages.push_back (std::make_unique<Stage> (numChannels, true));
+}
+
+void HalfBandOversampler::addOversamplingStage (float transitionUp, float stopbandUp, float transitionDown, float stopbandDown)
+{
+    auto stage = std::make_unique<Stage> (numChannels, false);
+    stage->up.design (transitionUp, stopbandUp);
+    stage->down.design (transitionDown, stopbandDown);
+    stages.push_back (std::move (stage));
+    factorOversampling *= 2;
+}
+
+double HalfBandOversampler::getUncompensatedLatency() const noexcept
+{
+    auto latency = 0.0;
+    size_t order = 1;
+
+    for (const auto& stage : stages)
+    {
+        order *= stage->factor;
+        latency += stage->getLatencyInSamples() / static_cast<double> (order);
+    }
+
+    return latency;
+}
+
+double HalfBandOversampler::getLatencyInSamples() const noexcept
+{
+    const auto latency = getUncompensatedLatency();
+    return shouldUseIntegerLatency ? latency + fractionalDelay : latency;
+}
+
+void HalfBandOversampler::initProcessing (size_t maximumNumberOfSamplesBeforeOversampling)
+{
+    jassert (! stages.empty());
+    auto currentNumSamples = maximumNumberOfSamplesBeforeOversampling;
+
+    for (auto& stage : stages)
+    {
+        stage->initProcessing (currentNumSamples);
+        currentNumSamples *= stage->factor;
+    }
+
+    const juce::dsp::ProcessSpec spec { 0.0, (juce::uint32) maximumNumberOfSamplesBeforeOversampling, (juce::uint32) numChannels };
+    delay.prepare (spec);
+    updateDelayLine();
+
+    isReady = true;
+    reset();
+}
+
+void HalfBandOversampler::reset() noexcept
+{
+    if (isReady)
+        for (auto& stage : stages)
+            stage->reset();
+
+    delay.reset();
+}
+
+juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const double>& inputBlock) noexcept
+{
+    if (! isReady || stages.empty())
+        return {};
+
+    auto& first = *stages.front();
+    first.processSamplesUp (inputBlock);
+    auto block = first.getProcessedSamples (inputBlock.getNumSamples() * first.factor);
+
+    for (size_t i = 1; i < stages.size(); ++i)
+    {
+        stages[i]->processSamplesUp (block);
+        block = stages[i]->getProcessedSamples (block.getNumSamples() * stages[i]->factor);
+    }
+
+    return block;
+}
+
+void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& outputBlock) noexcept
+{
+    if (! isReady || stages.empty())
+        return;
+
+    auto currentNumSamples = outputBlock.getNumSamples();
+
+    for (size_t n = 0; n + 1 < stages.size(); ++n)
+        currentNumSamples *= stages[n]->factor;
+
+    for (auto n = stages.size() - 1; n > 0; --n)
+    {
+        auto& stage = *stages[n];
+        auto block = stages[n - 1]->getProcessedSamples (currentNumSamples);
+        stage.processSamplesDown (block);
+        currentNumSamples /= stage.factor;
+    }
+
+    stages.front()->processSamplesDown (outputBlock);
+
+    if (shouldUseIntegerLatency && fractionalDelay > 0.0)
+    {
+        auto context = juce::dsp::ProcessContextReplacing<double> (outputBlock);
+        delay.process (context);
+    }
+}
+
+void HalfBandOversampler::updateDelayLine()
+{
+    const auto latency = getUncompensatedLatency();
+    fractionalDelay = 1.0 - (latency - std::floor (latency));
+
+    if (fractionalDelay == 1.0)
+        fractionalDelay = 0.0;
+    else if (fractionalDelay < 0.618)
+        fractionalDelay += 1.0;
+
+    delay.setDelay (fractionalDelay);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+#include <vector>
+
+/**
+    Oversampler made of 2x half-band equiripple FIR stages: the framework's
+    filter designs, the framework's arithmetic and latency handling, sample
+    for sample the same output, but without moving the filter state along
+    every sample. Each stage keeps a straight history of its inputs, and the
+    convolutions run term by term across a whole block, a loop that
+    vectorises; every output still sums its terms in the same order.
+
+    Stages run in the order they were added; with none but a pass-through
+    stage the signal is copied through. Only initProcessing allocates.
+*/
+class HalfBandOversampler
+{
+public:
+    explicit HalfBandOversampler (size_t numChannels);
+    ~HalfBandOversampler();
+
+    void clearOversamplingStages();
+    void addDummyOversamplingStage();
+    void addOversamplingStage (float normalisedTransitionWidthUp, float stopbandAmplitudedBUp,
+                               float normalisedTransitionWidthDown, float stopbandAmplitudedBDown);
+
+    /** With integer latency a fractional delay after the down-sampling makes
+        the round trip a whole number of samples. */
+    void setUsingIntegerLatency (bool useIntegerLatency) noexcept { shouldUseIntegerLatency = useIntegerLatency; }
+
+    double getLatencyInSamples() const noexcept;
+    size_t getOversamplingFactor() const noexcept { return factorOversampling; }
+
+    void initProcessing (size_t maximumNumberOfSamplesBeforeOversampling);
+    void reset() noexcept;
+
+    /** Up-samples a block; the result lives in the oversampler until the next call. */
+    juce::dsp::AudioBlock<double> processSamplesUp (const juce::dsp::AudioBlock<const double>& inputBlock) noexcept;
+
+    /** Down-samples what processSamplesUp returned (processed in place) into outputBlock. */
+    void processSamplesDown (juce::dsp::AudioBlock<double>& outputBlock) noexcept;
+
+    const size_t numChannels;
+
+private:
+    struct Stage;
+
+    double getUncompensatedLatency() const noexcept;
+    void updateDelayLine();
+
+    std::vector<std::unique_ptr<Stage>> stages;
+    size_t factorOversampling = 1;
+    bool isReady = false, shouldUseIntegerLatency = false;
+    double fractionalDelay = 0.0;
+    juce::dsp::DelayLine<double, juce::dsp::DelayLineInterpolationTypes::Thiran> delay { 8 };
+
+    JUCE_DECLARE_NON_COPYABLE (HalfBandOversampler)
+};
