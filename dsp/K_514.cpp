@@ -169,16 +169,20 @@ void K_514::processBlock (double* samples, int numSamples, int channel) noexcept
     }
 
     // Each branch spells out satRender with its shaper, step for step, so the
-    // result is the one the per-sample call gives.
+    // result is the one the per-sample call gives. A ramp at rest hands out
+    // its target every sample, so then the blend is one constant and the
+    // loops vectorise.
     auto& ramp = gainRamp[channel];
+    const auto resting = ! ramp.isSmoothing();
+    const auto restingGain = (float) ramp.getTargetValue();
 
     if (shaper == &K_514::satStageCascade)
     {
         auto& blocker = dcBlocker[channel];
         const auto compensation = kAltGainCompensate;
 
-        // In chunks: the ramp, then the shapes all at once (a loop that
-        // vectorises), then the blocker, whose state runs from sample to sample.
+        // In chunks: the ramp, then the shapes all at once, then the blocker,
+        // whose state runs from sample to sample.
         constexpr int chunk = 64;
         float gains[chunk], shaped[chunk];
 
@@ -186,16 +190,21 @@ void K_514::processBlock (double* samples, int numSamples, int channel) noexcept
         {
             const auto n = std::min (chunk, numSamples - start);
             auto* x = samples + start;
-            auto inRange = true;
+            int outOfRange = 0;
+
+            if (resting)
+                std::fill (gains, gains + n, restingGain);
+            else
+                for (int i = 0; i < n; ++i)
+                    gains[i] = (float) ramp.getNextValue();
 
             for (int i = 0; i < n; ++i)
             {
-                gains[i] = (float) ramp.getNextValue();
                 shaped[i] = (float) (gains[i] * x[i]);
-                inRange = inRange && std::abs (shaped[i]) <= sineRange;
+                outOfRange += ! (std::abs (shaped[i]) <= sineRange);
             }
 
-            if (inRange)
+            if (outOfRange == 0)
                 for (int i = 0; i < n; ++i)
                     shaped[i] = stageShapeOf (shaped[i]);
             else
@@ -215,16 +224,22 @@ void K_514::processBlock (double* samples, int numSamples, int channel) noexcept
     {
         const auto compensation = kGainCompensate;
 
-        for (int i = 0; i < numSamples; ++i)
+        const auto blend = [compensation] (double x, float g) noexcept
         {
-            const auto g = (float) ramp.getNextValue();
-            auto y = juce::jlimit (-1.0f, 1.0f, (float) (g * samples[i]));
+            auto y = juce::jlimit (-1.0f, 1.0f, (float) (g * x));
 
             for (int stage = 0; stage < 3; ++stage)
                 y = (1.0f - y * y / 3.0f) * 1.5f * y;
 
-            samples[i] = (1.0f - g) * samples[i] + (double) (y * compensation);
-        }
+            return (1.0f - g) * x + (double) (y * compensation);
+        };
+
+        if (resting)
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = blend (samples[i], restingGain);
+        else
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = blend (samples[i], (float) ramp.getNextValue());
     }
     else
     {
