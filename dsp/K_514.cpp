@@ -176,77 +176,129 @@ void K_514::processBlock (double* samples, int numSamples, int channel) noexcept
     const auto resting = ! ramp.isSmoothing();
     const auto restingGain = (float) ramp.getTargetValue();
 
+    if (shaper != &K_514::satStageCascade && shaper != &K_514::satClipCascade)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            satRender (samples[i], channel);
+        return;
+    }
+
+    constexpr int chunk = 64;
+    float gains[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto n = std::min (chunk, numSamples - start);
+
+        if (resting)
+            std::fill (gains, gains + n, restingGain);
+        else
+            for (int i = 0; i < n; ++i)
+                gains[i] = (float) ramp.getNextValue();
+
+        renderChunk (samples + start, gains, n, channel);
+    }
+}
+
+void K_514::processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    const auto clamp = [] (float v) { return v > 0.0001f ? juce::jmin (v, 1.0f) : 0.0f; };
+
+    // Beyond stereo only the ramps hear of the volumes.
+    if (channel != 0 && channel != 1)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            setVolume (volumes[i]);
+        return;
+    }
+
+    render = &K_514::satRender;
+
+    if (shaper != &K_514::satStageCascade && shaper != &K_514::satClipCascade)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            setVolume (volumes[i]);
+            satRender (samples[i], channel);
+        }
+        return;
+    }
+
+    constexpr int chunk = 64;
+    float gains[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto n = std::min (chunk, numSamples - start);
+
+        // Both ramps take every volume, as setVolume does, but only this
+        // channel's moves on.
+        for (int i = 0; i < n; ++i)
+        {
+            const auto v = clamp (volumes[start + i]);
+            gainRamp[0].setTargetValue (v);
+            gainRamp[1].setTargetValue (v);
+            gains[i] = (float) gainRamp[channel].getNextValue();
+        }
+
+        renderChunk (samples + start, gains, n, channel);
+    }
+
+    volume = clamp (volumes[numSamples - 1]);
+}
+
+void K_514::renderChunk (double* x, const float* gains, int n, int channel) noexcept
+{
     if (shaper == &K_514::satStageCascade)
     {
+        // The shapes all at once, then the blocker, whose state runs from
+        // sample to sample.
         auto& blocker = dcBlocker[channel];
         const auto compensation = kAltGainCompensate;
+        float shaped[64];
+        int outOfRange = 0;
 
-        // In chunks: the ramp, then the shapes all at once, then the blocker,
-        // whose state runs from sample to sample.
-        constexpr int chunk = 64;
-        float gains[chunk], shaped[chunk];
-
-        for (int start = 0; start < numSamples; start += chunk)
+        for (int i = 0; i < n; ++i)
         {
-            const auto n = std::min (chunk, numSamples - start);
-            auto* x = samples + start;
-            int outOfRange = 0;
+            shaped[i] = (float) (gains[i] * x[i]);
+            outOfRange += ! (std::abs (shaped[i]) <= sineRange);
+        }
 
-            if (resting)
-                std::fill (gains, gains + n, restingGain);
-            else
-                for (int i = 0; i < n; ++i)
-                    gains[i] = (float) ramp.getNextValue();
-
+        if (outOfRange == 0)
             for (int i = 0; i < n; ++i)
-            {
-                shaped[i] = (float) (gains[i] * x[i]);
-                outOfRange += ! (std::abs (shaped[i]) <= sineRange);
-            }
-
-            if (outOfRange == 0)
-                for (int i = 0; i < n; ++i)
-                    shaped[i] = stageShapeOf (shaped[i]);
-            else
-                for (int i = 0; i < n; ++i)
-                    shaped[i] = stageShape (shaped[i]);
-
+                shaped[i] = stageShapeOf (shaped[i]);
+        else
             for (int i = 0; i < n; ++i)
-            {
-                auto e = shaped[i];
-                e -= blocker.processSample (e);
-                const double y = e * compensation;
-                x[i] = (1.0f - gains[i]) * x[i] + y;
-            }
+                shaped[i] = stageShape (shaped[i]);
+
+        for (int i = 0; i < n; ++i)
+        {
+            auto e = shaped[i];
+            e -= blocker.processSample (e);
+            const double y = e * compensation;
+            x[i] = (1.0f - gains[i]) * x[i] + y;
         }
     }
-    else if (shaper == &K_514::satClipCascade)
+    else
     {
         const auto compensation = kGainCompensate;
 
-        const auto blend = [compensation] (double x, float g) noexcept
+        for (int i = 0; i < n; ++i)
         {
-            auto y = juce::jlimit (-1.0f, 1.0f, (float) (g * x));
+            const auto g = gains[i];
+            auto y = juce::jlimit (-1.0f, 1.0f, (float) (g * x[i]));
 
             for (int stage = 0; stage < 3; ++stage)
                 y = (1.0f - y * y / 3.0f) * 1.5f * y;
 
-            return (1.0f - g) * x + (double) (y * compensation);
-        };
-
-        if (resting)
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = blend (samples[i], restingGain);
-        else
-            for (int i = 0; i < numSamples; ++i)
-                samples[i] = blend (samples[i], (float) ramp.getNextValue());
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-            satRender (samples[i], channel);
+            x[i] = (1.0f - g) * x[i] + (double) (y * compensation);
+        }
     }
 }
+
 
 namespace
 {

@@ -42,6 +42,10 @@ public:
     // chosen once per block instead of once per sample.
     void processBlock (double* samples, int numSamples, int channel) noexcept;
 
+    // The same as setVolume (volumes[i]) followed by processSample on each
+    // sample in turn: a volume that follows the signal sample by sample.
+    void processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept;
+
     // True when this saturator would turn any input into exactly what the
     // other one turns it into: same shaper, ramps at rest on the same value,
     // same blocker coefficients and states.
@@ -73,6 +77,9 @@ public:
 
 private:
     void updateDCBlockers() noexcept;
+
+    // Renders a chunk of at most 64 samples with the blend per sample given.
+    void renderChunk (double* samples, const float* gains, int numSamples, int channel) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (K_514)
 };

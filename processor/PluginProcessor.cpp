@@ -1747,31 +1747,47 @@ void PluginProcessor::processDynamics() noexcept
     float sumDb = 0.0f;
     bool limited = grLimitReached.load() != 0;
 
+    // In chunks: the gains and the MOD volumes they call for sample by
+    // sample, then the MOD saturators over the chunk. Each saturator keeps to
+    // its own state, so this gives what interleaving them per sample gave.
+    constexpr int chunk = 64;
+    float clipVolumes[chunk], stageVolumes[chunk];
+
     for (int ch = 0; ch < wet.getNumChannels(); ++ch)
     {
         auto* data = wet.getWritePointer (ch);
         const auto* key = keyChannels > ch ? keyBuffer.getReadPointer (ch) : nullptr;
 
-        for (int i = 0; i < n; ++i)
+        for (int start = 0; start < n; start += chunk)
         {
-            const auto g = compressor->processSample (ch, key != nullptr ? key[i] : 0.0);
-            compressor->currentGain = g;
-            data[i] *= (double) g;
-            limited = compressor->grLimitActive;
+            const auto length = juce::jmin (chunk, n - start);
 
-            // A unity gain is 0 dB; most samples of a quiet or unset compressor are.
-            const auto gDb = g == 1.0f ? 0.0f : g > 0.0f ? juce::jmax (20.0f * std::log10 (g), -100.0f) : -100.0f;
-            sumDb += gDb;
+            for (int k = 0; k < length; ++k)
+            {
+                const auto i = start + k;
+                const auto g = compressor->processSample (ch, key != nullptr ? key[i] : 0.0);
+                compressor->currentGain = g;
+                data[i] *= (double) g;
+                limited = compressor->grLimitActive;
+
+                // A unity gain is 0 dB; most samples of a quiet or unset compressor are.
+                const auto gDb = g == 1.0f ? 0.0f : g > 0.0f ? juce::jmax (20.0f * std::log10 (g), -100.0f) : -100.0f;
+                sumDb += gDb;
+
+                if (modOn)
+                {
+                    const auto a = juce::jmin (30.0f, -0.75f * gDb);
+                    const auto b = juce::jmin (50.0f, -1.25f * gDb);
+                    const auto j = (2.0f * modJitterRandom.nextFloat() - 1.0f) * 0.01f;
+                    clipVolumes[k] = (a + j * a) / 100.0f;
+                    stageVolumes[k] = (b + j * b) / 100.0f;
+                }
+            }
 
             if (modOn)
             {
-                const auto a = juce::jmin (30.0f, -0.75f * gDb);
-                const auto b = juce::jmin (50.0f, -1.25f * gDb);
-                const auto j = (2.0f * modJitterRandom.nextFloat() - 1.0f) * 0.01f;
-                modClipSaturator->setVolume ((a + j * a) / 100.0f);
-                modStageSaturator->setVolume ((b + j * b) / 100.0f);
-                modClipSaturator->processSample (data[i], ch);
-                modStageSaturator->processSample (data[i], ch);
+                modClipSaturator->processBlockWithVolumes (data + start, clipVolumes, length, ch);
+                modStageSaturator->processBlockWithVolumes (data + start, stageVolumes, length, ch);
             }
         }
     }

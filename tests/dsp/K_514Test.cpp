@@ -407,3 +407,50 @@ TEST (K_514Test, StageShapeStaysWithinTwoMillionthsOfTheExactSineCascade)
     EXPECT_TRUE (std::isnan (K_514::stageShape (std::numeric_limits<float>::infinity())));
     EXPECT_TRUE (std::isnan (K_514::stageShape (std::nanf (""))));
 }
+
+TEST (K_514Test, VolumesPerSampleInABlockMatchSetVolumeBeforeEverySample)
+{
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+
+    for (auto type : { K_514::ShaperType::clipCascade, K_514::ShaperType::stageCascade })
+    {
+        K_514 block (context), single (context);
+        for (auto* sat : { &block, &single })
+        {
+            sat->setShaperType (type);
+            sat->prepare (48000.0);
+        }
+
+        juce::Random random (5);
+        std::vector<double> a (200), b (200);
+        std::vector<float> volumes (200);
+
+        // Channel after channel, as the owner runs them: the second channel's
+        // ramp has heard every volume of the first.
+        for (int round = 0; round < 6; ++round)
+        {
+            for (int ch = 0; ch < 3; ++ch)
+            {
+                for (size_t i = 0; i < a.size(); ++i)
+                {
+                    a[i] = b[i] = 2.0 * random.nextDouble() - 1.0;
+                    // Runs of equal volumes, jumps, and values the limits catch.
+                    volumes[i] = i % 50 < 20 ? 0.3f : 1.2f * random.nextFloat() - 0.1f;
+                }
+
+                block.processBlockWithVolumes (a.data(), volumes.data(), (int) a.size(), ch);
+                for (size_t i = 0; i < b.size(); ++i)
+                {
+                    single.setVolume (volumes[i]);
+                    single.processSample (b[i], ch);
+                }
+
+                for (size_t i = 0; i < a.size(); ++i)
+                    ASSERT_EQ (a[i], b[i]) << "type " << (int) type << " round " << round << " channel " << ch << " sample " << i;
+                EXPECT_EQ (block.volume, single.volume);
+                EXPECT_EQ (block.gainRamp[1 - ch % 2].getCurrentValue(), single.gainRamp[1 - ch % 2].getCurrentValue());
+            }
+        }
+    }
+}
