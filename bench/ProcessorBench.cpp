@@ -1,8 +1,11 @@
 // Prints how many times faster than real time the processor runs at 48 kHz
-// stereo, for several settings and block sizes. Run by hand.
+// stereo, for several settings and block sizes (the median of five runs of
+// four seconds each, on this one thread). Run by hand.
 
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
@@ -76,12 +79,22 @@ namespace
         for (int b = 0; b < 50; ++b) // warm up
             runBlock (b);
 
-        const auto start = std::chrono::steady_clock::now();
-        for (int b = 0; b < blocks; ++b)
-            runBlock (b);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        // The median of several timed runs, so that a moment of load on a
+        // shared machine does not decide the figure.
+        constexpr int runs = 5;
+        std::array<double, runs> factors {};
 
-        return (double) blocks * blockSize / rate / elapsed.count();
+        for (auto& factor : factors)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            for (int b = 0; b < blocks; ++b)
+                runBlock (b);
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+            factor = (double) blocks * blockSize / rate / elapsed.count();
+        }
+
+        std::sort (factors.begin(), factors.end());
+        return factors[runs / 2];
     }
 }
 

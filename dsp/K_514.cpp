@@ -139,6 +139,31 @@ namespace
     {
         return cascadeFrom (sineOf (x));
     }
+
+    // GCC keeps a loop with float comparisons scalar while it must assume
+    // they may trap; nothing here traps, and the values are the same.
+   #if defined (__GNUC__) && ! defined (__clang__)
+    __attribute__ ((optimize ("no-trapping-math")))
+   #endif
+    void clipCascadeChunk (double* x, const float* gains, int n, float compensation) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto g = gains[i];
+
+            // jlimit (-1, 1, v), NaN passing as before.
+            auto y = (float) (g * x[i]);
+            y = y < -1.0f ? -1.0f : y;
+            y = 1.0f < y ? 1.0f : y;
+
+            // The three stages written out, so the loop holds no inner loop.
+            y = (1.0f - y * y / 3.0f) * 1.5f * y;
+            y = (1.0f - y * y / 3.0f) * 1.5f * y;
+            y = (1.0f - y * y / 3.0f) * 1.5f * y;
+
+            x[i] = (1.0f - g) * x[i] + (double) (y * compensation);
+        }
+    }
 }
 
 float K_514::stageShape (float x) noexcept
@@ -284,21 +309,9 @@ void K_514::renderChunk (double* x, const float* gains, int n, int channel) noex
     }
     else
     {
-        const auto compensation = kGainCompensate;
-
-        for (int i = 0; i < n; ++i)
-        {
-            const auto g = gains[i];
-            auto y = juce::jlimit (-1.0f, 1.0f, (float) (g * x[i]));
-
-            for (int stage = 0; stage < 3; ++stage)
-                y = (1.0f - y * y / 3.0f) * 1.5f * y;
-
-            x[i] = (1.0f - g) * x[i] + (double) (y * compensation);
-        }
+        clipCascadeChunk (x, gains, n, kGainCompensate);
     }
 }
-
 
 namespace
 {
