@@ -144,13 +144,26 @@ void MCompressor<SampleType>::process (const juce::dsp::ProcessContextReplacing<
         // logarithms per block give what one per sample gave.
         auto lowestGain = 1.0f, highestGain = 1.0f;
 
+        // processSample written out, with its unity shortcut tested inline
+        // (x * 1 is x, so a unity sample is left as it is).
+        const auto alwaysUnity = linearUnity && kneeType == linear;
+
         for (int channel = 0; channel < numChannels; ++channel)
         {
             auto* samples = block.getChannelPointer ((size_t) channel);
 
             for (int i = 0; i < numSamples; ++i)
             {
-                const auto gain = processSample (channel, samples[i]);
+                const auto envelope = (double) envelopeFilter.processSample (channel, samples[i]);
+
+                if (envelope < unityBelow || alwaysUnity)
+                {
+                    grLimitActive = false;
+                    currentGain = 1.0f;
+                    continue;
+                }
+
+                const auto gain = limitedGain (envelope);
                 samples[i] *= (SampleType) gain;
                 lowestGain = std::min (lowestGain, gain);
                 highestGain = std::max (highestGain, gain);
@@ -184,6 +197,12 @@ float MCompressor<SampleType>::processSample (int channel, SampleType detector) 
         return 1.0f;
     }
 
+    return limitedGain (envelope);
+}
+
+template <typename SampleType>
+float MCompressor<SampleType>::limitedGain (double envelope) noexcept
+{
     auto gain = computeGain (envelope);
 
     // The limit caps the reduction; gains below the level floor become silence.

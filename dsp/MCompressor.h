@@ -85,6 +85,8 @@ public:
     bool grLimitActive = false;
 
 private:
+    // The gain for an envelope value past the unity shortcut, after the limit.
+    float limitedGain (double envelope) noexcept;
     float computeGain (double envelope) const noexcept;
     float computeLogarithmicGain (double envelopedB) const noexcept;
     float computeLinearGain (double envelope, double envelopedB) const noexcept;
