@@ -28,8 +28,27 @@ namespace
         void convolve (const double* history, double* sums, size_t numSamples) const noexcept
         {
             std::fill (sums, sums + numSamples, 0.0);
+            size_t k = 0;
 
-            for (size_t k = 0; k < half; k += 2)
+            // Four taps per pass over the block, still added one after another.
+            for (; k + 6 < half; k += 8)
+            {
+                const auto* e0 = history + k / 2;
+                const auto* l0 = history + depth - k / 2;
+                const auto t0 = taps[k], t1 = taps[k + 2], t2 = taps[k + 4], t3 = taps[k + 6];
+
+                for (size_t i = 0; i < numSamples; ++i)
+                {
+                    auto sum = sums[i];
+                    sum += (e0[i] + l0[i]) * t0;
+                    sum += (e0[i + 1] + l0[i - 1]) * t1;
+                    sum += (e0[i + 2] + l0[i - 2]) * t2;
+                    sum += (e0[i + 3] + l0[i - 3]) * t3;
+                    sums[i] = sum;
+                }
+            }
+
+            for (; k < half; k += 2)
             {
                 const auto* early = history + k / 2;
                 const auto* late = history + depth - k / 2;
