@@ -208,21 +208,14 @@ void K_514::processBlock (double* samples, int numSamples, int channel) noexcept
         return;
     }
 
-    constexpr int chunk = 64;
-    float gains[chunk];
-
-    for (int start = 0; start < numSamples; start += chunk)
+    renderInChunks (samples, numSamples, channel, [&] (float* gains, int, int n)
     {
-        const auto n = std::min (chunk, numSamples - start);
-
         if (resting)
             std::fill (gains, gains + n, restingGain);
         else
             for (int i = 0; i < n; ++i)
                 gains[i] = (float) ramp.getNextValue();
-
-        renderChunk (samples + start, gains, n, channel);
-    }
+    });
 }
 
 void K_514::processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept
@@ -252,15 +245,10 @@ void K_514::processBlockWithVolumes (double* samples, const float* volumes, int 
         return;
     }
 
-    constexpr int chunk = 64;
-    float gains[chunk];
-
-    for (int start = 0; start < numSamples; start += chunk)
+    // Both ramps take every volume, as setVolume does, but only this
+    // channel's moves on.
+    renderInChunks (samples, numSamples, channel, [&] (float* gains, int start, int n)
     {
-        const auto n = std::min (chunk, numSamples - start);
-
-        // Both ramps take every volume, as setVolume does, but only this
-        // channel's moves on.
         for (int i = 0; i < n; ++i)
         {
             const auto v = clamp (volumes[start + i]);
@@ -268,11 +256,23 @@ void K_514::processBlockWithVolumes (double* samples, const float* volumes, int 
             gainRamp[1].setTargetValue (v);
             gains[i] = (float) gainRamp[channel].getNextValue();
         }
-
-        renderChunk (samples + start, gains, n, channel);
-    }
+    });
 
     volume = clamp (volumes[numSamples - 1]);
+}
+
+template <typename FillGains>
+void K_514::renderInChunks (double* samples, int numSamples, int channel, FillGains&& fillGains) noexcept
+{
+    constexpr int chunk = 64;
+    float gains[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto n = std::min (chunk, numSamples - start);
+        fillGains (gains, start, n);
+        renderChunk (samples + start, gains, n, channel);
+    }
 }
 
 void K_514::renderChunk (double* x, const float* gains, int n, int channel) noexcept

@@ -81,5 +81,10 @@ private:
     // Renders a chunk of at most 64 samples with the blend per sample given.
     void renderChunk (double* samples, const float* gains, int numSamples, int channel) noexcept;
 
+    // Renders in chunks of 64, each chunk's blends filled in first by
+    // fillGains (gains, start, length).
+    template <typename FillGains>
+    void renderInChunks (double* samples, int numSamples, int channel, FillGains&& fillGains) noexcept;
+
     JUCE_DECLARE_NON_COPYABLE (K_514)
 };

@@ -14,6 +14,15 @@ namespace
         return (double) (float) std::exp (-2.0 * juce::MathConstants<double>::pi * fc / rate);
     }
 
+    void prepareAll (std::initializer_list<K_514*> saturators, K_514::ShaperType type)
+    {
+        for (auto* sat : saturators)
+        {
+            sat->setShaperType (type);
+            sat->prepare (48000.0);
+        }
+    }
+
     // Expected output of one render call with blend g on the clip cascade.
     double clipBlend (K_514& sat, float g, double x)
     {
@@ -299,11 +308,7 @@ TEST (K_514Test, BlockRenderingMatchesSampleRenderingBitForBit)
     for (auto type : { K_514::ShaperType::clipCascade, K_514::ShaperType::stageCascade })
     {
         K_514 block (context), single (context);
-        for (auto* sat : { &block, &single })
-        {
-            sat->setShaperType (type);
-            sat->prepare (48000.0);
-        }
+        prepareAll ({ &block, &single }, type);
 
         juce::Random random (3);
         std::vector<double> a (300), b (300);
@@ -416,11 +421,7 @@ TEST (K_514Test, VolumesPerSampleInABlockMatchSetVolumeBeforeEverySample)
     for (auto type : { K_514::ShaperType::clipCascade, K_514::ShaperType::stageCascade })
     {
         K_514 block (context), single (context);
-        for (auto* sat : { &block, &single })
-        {
-            sat->setShaperType (type);
-            sat->prepare (48000.0);
-        }
+        prepareAll ({ &block, &single }, type);
 
         juce::Random random (5);
         std::vector<double> a (200), b (200);
