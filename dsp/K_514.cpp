@@ -166,6 +166,44 @@ namespace
     }
 }
 
+namespace
+{
+    // The blends a ramp hands out, in order. A ramp at rest hands out its
+    // target every sample, so then the blend is one constant and the shaping
+    // loops vectorise.
+    class RampReader
+    {
+    public:
+        explicit RampReader (juce::SmoothedValue<double>& r) noexcept
+            : ramp (r), resting (! r.isSmoothing()), restingGain ((float) r.getTargetValue()) {}
+
+        void fill (float* gains, int n) noexcept
+        {
+            if (resting)
+                std::fill (gains, gains + n, restingGain);
+            else
+                for (int i = 0; i < n; ++i)
+                    gains[i] = (float) ramp.getNextValue();
+        }
+
+    private:
+        juce::SmoothedValue<double>& ramp;
+        const bool resting;
+        const float restingGain;
+    };
+
+    // The tail of satStageCascade and satRender for one sample whose shape is
+    // known: the blocker (on a state kept in a register), the compensation
+    // and the blend.
+    inline void blockAndBlend (double& x, float gain, float shaped, float coefficient, float& state, float compensation) noexcept
+    {
+        auto e = shaped;
+        e -= OnePoleLP::step (coefficient, state, e);
+        const double y = e * compensation;
+        x = (1.0f - gain) * x + y;
+    }
+}
+
 float K_514::stageShape (float x) noexcept
 {
     return cascadeFrom (std::abs (x) <= sineRange ? sineOf (x) : std::sin (x));
@@ -193,29 +231,49 @@ void K_514::processBlock (double* samples, int numSamples, int channel) noexcept
         return;
     }
 
-    // Each branch spells out satRender with its shaper, step for step, so the
-    // result is the one the per-sample call gives. A ramp at rest hands out
-    // its target every sample, so then the blend is one constant and the
-    // loops vectorise.
-    auto& ramp = gainRamp[channel];
-    const auto resting = ! ramp.isSmoothing();
-    const auto restingGain = (float) ramp.getTargetValue();
-
-    if (shaper != &K_514::satStageCascade && shaper != &K_514::satClipCascade)
+    // The chunk renderers spell out satRender with its shaper, step for step,
+    // so the result is the one the per-sample call gives.
+    if (! rendersInChunks())
     {
         for (int i = 0; i < numSamples; ++i)
             satRender (samples[i], channel);
         return;
     }
 
-    renderInChunks (samples, numSamples, channel, [&] (float* gains, int, int n)
+    RampReader ramp (gainRamp[channel]);
+    renderInChunks (samples, numSamples, channel, [&] (float* gains, int, int n) { ramp.fill (gains, n); });
+}
+
+bool K_514::rendersInChunks() const noexcept
+{
+    return render == &K_514::satRender
+        && (shaper == &K_514::satStageCascade || shaper == &K_514::satClipCascade);
+}
+
+void K_514::processStereoBlock (double* left, double* right, int numSamples) noexcept
+{
+    if (left == nullptr || right == nullptr || ! rendersInChunks())
     {
-        if (resting)
-            std::fill (gains, gains + n, restingGain);
-        else
-            for (int i = 0; i < n; ++i)
-                gains[i] = (float) ramp.getNextValue();
-    });
+        if (left != nullptr)
+            processBlock (left, numSamples, 0);
+        if (right != nullptr)
+            processBlock (right, numSamples, 1);
+        return;
+    }
+
+    // The channels share nothing, so taking them chunk by chunk side by side
+    // gives what one after the other gives.
+    RampReader leftRamp (gainRamp[0]), rightRamp (gainRamp[1]);
+    constexpr int chunk = 64;
+    float leftGains[chunk], rightGains[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto n = std::min (chunk, numSamples - start);
+        leftRamp.fill (leftGains, n);
+        rightRamp.fill (rightGains, n);
+        renderChunkPair (left + start, right + start, leftGains, rightGains, n);
+    }
 }
 
 void K_514::processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept
@@ -275,15 +333,12 @@ void K_514::renderInChunks (double* samples, int numSamples, int channel, FillGa
     }
 }
 
-void K_514::renderChunk (double* x, const float* gains, int n, int channel) noexcept
+namespace
 {
-    if (shaper == &K_514::satStageCascade)
+    // The stage cascade's shapes of a chunk; a chunk with an input out of the
+    // fast sine's range takes the general shaper for all its samples.
+    void shapeStageChunk (const double* x, const float* gains, float* shaped, int n) noexcept
     {
-        // The shapes all at once, then the blocker, whose state runs from
-        // sample to sample.
-        auto& blocker = dcBlocker[channel];
-        const auto compensation = kAltGainCompensate;
-        float shaped[64];
         int outOfRange = 0;
 
         for (int i = 0; i < n; ++i)
@@ -297,19 +352,61 @@ void K_514::renderChunk (double* x, const float* gains, int n, int channel) noex
                 shaped[i] = stageShapeOf (shaped[i]);
         else
             for (int i = 0; i < n; ++i)
-                shaped[i] = stageShape (shaped[i]);
+                shaped[i] = K_514::stageShape (shaped[i]);
+    }
+}
+
+void K_514::renderChunk (double* x, const float* gains, int n, int channel) noexcept
+{
+    if (shaper == &K_514::satStageCascade)
+    {
+        // The shapes all at once, then the blocker, whose state runs from
+        // sample to sample.
+        float shaped[64];
+        shapeStageChunk (x, gains, shaped, n);
+
+        auto& blocker = dcBlocker[channel];
+        auto state = blocker.state;
 
         for (int i = 0; i < n; ++i)
-        {
-            auto e = shaped[i];
-            e -= blocker.processSample (e);
-            const double y = e * compensation;
-            x[i] = (1.0f - gains[i]) * x[i] + y;
-        }
+            blockAndBlend (x[i], gains[i], shaped[i], blocker.coefficient, state, kAltGainCompensate);
+
+        blocker.state = state;
     }
     else
     {
         clipCascadeChunk (x, gains, n, kGainCompensate);
+    }
+}
+
+void K_514::renderChunkPair (double* left, double* right, const float* leftGains, const float* rightGains, int n) noexcept
+{
+    if (shaper == &K_514::satStageCascade)
+    {
+        float leftShaped[64], rightShaped[64];
+        shapeStageChunk (left, leftGains, leftShaped, n);
+        shapeStageChunk (right, rightGains, rightShaped, n);
+
+        // Two independent chains in one loop, so each fills the other's wait.
+        const auto leftCoefficient = dcBlocker[0].coefficient;
+        const auto rightCoefficient = dcBlocker[1].coefficient;
+        const auto compensation = kAltGainCompensate;
+        auto leftState = dcBlocker[0].state;
+        auto rightState = dcBlocker[1].state;
+
+        for (int i = 0; i < n; ++i)
+        {
+            blockAndBlend (left[i], leftGains[i], leftShaped[i], leftCoefficient, leftState, compensation);
+            blockAndBlend (right[i], rightGains[i], rightShaped[i], rightCoefficient, rightState, compensation);
+        }
+
+        dcBlocker[0].state = leftState;
+        dcBlocker[1].state = rightState;
+    }
+    else
+    {
+        clipCascadeChunk (left, leftGains, n, kGainCompensate);
+        clipCascadeChunk (right, rightGains, n, kGainCompensate);
     }
 }
 

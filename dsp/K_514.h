@@ -42,6 +42,11 @@ public:
     // chosen once per block instead of once per sample.
     void processBlock (double* samples, int numSamples, int channel) noexcept;
 
+    // processBlock on channel 0 (left) and channel 1 (right), with the same
+    // result; the two channels' blockers run side by side, so their
+    // sample-to-sample chains overlap. Either pointer may be null.
+    void processStereoBlock (double* left, double* right, int numSamples) noexcept;
+
     // The same as setVolume (volumes[i]) followed by processSample on each
     // sample in turn: a volume that follows the signal sample by sample.
     void processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept;
@@ -80,6 +85,11 @@ private:
 
     // Renders a chunk of at most 64 samples with the blend per sample given.
     void renderChunk (double* samples, const float* gains, int numSamples, int channel) noexcept;
+
+    // renderChunk on both channels, each with its own blends.
+    void renderChunkPair (double* left, double* right, const float* leftGains, const float* rightGains, int numSamples) noexcept;
+
+    bool rendersInChunks() const noexcept;
 
     // Renders in chunks of 64, each chunk's blends filled in first by
     // fillGains (gains, start, length).

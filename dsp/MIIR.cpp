@@ -109,29 +109,14 @@ MIIR::MIIR (int filterType)
 
 MIIR::~MIIR()
 {
-    filters.clear();
     coefficients = nullptr;
 }
 
 void MIIR::prepare (juce::dsp::ProcessSpec newSpec)
 {
     spec = newSpec;
-
-    const auto numChannels = (int) spec.numChannels;
-
-    if (filters.size() > numChannels)
-        filters.removeLast (filters.size() - numChannels);
-
-    while (filters.size() < numChannels)
-        filters.add (new juce::dsp::IIR::Filter<double> (coefficients));
-
-    for (auto* filter : filters)
-        filter->reset();
-
+    states.assign ((size_t) spec.numChannels, { 0.0, 0.0 });
     updateCoefficients (spec.sampleRate);
-
-    for (auto* filter : filters)
-        filter->reset();
 }
 
 void MIIR::updateCoefficients (double sampleRate)
@@ -163,16 +148,71 @@ void MIIR::updateCoefficients (double sampleRate)
     *coefficients = values;
 }
 
+namespace
+{
+    // One sample of the framework's second-order filter, step for step.
+    struct Biquad
+    {
+        double b0, b1, b2, a1, a2;
+
+        double process (double input, double& lv1, double& lv2, bool bypassed) const noexcept
+        {
+            const auto output = (input * b0) + lv1;
+            lv1 = (input * b1) - (output * a1) + lv2;
+            lv2 = (input * b2) - (output * a2);
+            return bypassed ? input : output;
+        }
+    };
+
+    void storeState (std::array<double, 2>& state, double lv1, double lv2) noexcept
+    {
+        // The framework flushes tiny states to zero after every block.
+        juce::dsp::util::snapToZero (lv1);
+        juce::dsp::util::snapToZero (lv2);
+        state = { lv1, lv2 };
+    }
+}
+
 void MIIR::process (juce::AudioBuffer<double>& buffer) noexcept
 {
-    juce::dsp::AudioBlock<double> block (buffer);
-    const auto numChannels = juce::jmin ((int) block.getNumChannels(), filters.size());
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) states.size());
+    const auto n = buffer.getNumSamples();
 
-    for (int channel = 0; channel < numChannels; ++channel)
+    // updateCoefficients always gives second-order coefficients.
+    jassert (coefficients->getFilterOrder() == 2);
+    const auto* c = coefficients->getRawCoefficients();
+    const Biquad biquad { c[0], c[1], c[2], c[3], c[4] };
+    const auto bypassed = bypass;
+
+    int channel = 0;
+
+    // Two channels in one loop, so that their sample-to-sample chains overlap;
+    // each channel's own arithmetic is unchanged.
+    for (; channel + 1 < numChannels; channel += 2)
     {
-        auto channelBlock = block.getSingleChannelBlock ((size_t) channel);
-        juce::dsp::ProcessContextReplacing<double> context (channelBlock);
-        context.isBypassed = bypass;
-        filters.getUnchecked (channel)->process (context);
+        auto* x = buffer.getWritePointer (channel);
+        auto* y = buffer.getWritePointer (channel + 1);
+        auto [x1, x2] = states[(size_t) channel];
+        auto [y1, y2] = states[(size_t) channel + 1];
+
+        for (int i = 0; i < n; ++i)
+        {
+            x[i] = biquad.process (x[i], x1, x2, bypassed);
+            y[i] = biquad.process (y[i], y1, y2, bypassed);
+        }
+
+        storeState (states[(size_t) channel], x1, x2);
+        storeState (states[(size_t) channel + 1], y1, y2);
+    }
+
+    if (channel < numChannels)
+    {
+        auto* x = buffer.getWritePointer (channel);
+        auto [x1, x2] = states[(size_t) channel];
+
+        for (int i = 0; i < n; ++i)
+            x[i] = biquad.process (x[i], x1, x2, bypassed);
+
+        storeState (states[(size_t) channel], x1, x2);
     }
 }

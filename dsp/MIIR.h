@@ -3,6 +3,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+#include <vector>
+
 // One second-order (or first-order) filter run on every channel of a
 // double-precision buffer. All channels share one coefficient set; each has
 // its own state. The owner writes frequency, Q and gainFactor and then calls
@@ -39,7 +42,7 @@ public:
     // count are left alone.
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
-    int getNumPreparedChannels() const noexcept { return filters.size(); }
+    int getNumPreparedChannels() const noexcept { return (int) states.size(); }
     const juce::dsp::ProcessSpec& getSpec() const noexcept { return spec; }
 
     // Frequencies are kept within these bounds when the coefficients are
@@ -58,7 +61,11 @@ public:
     float gainFactor = 1.0f;
 
 private:
-    juce::OwnedArray<juce::dsp::IIR::Filter<double>> filters;
+    // Per channel the two state values of the framework's second-order
+    // filter (transposed direct form II), updated exactly as it updates them;
+    // kept here so that two channels can run in one loop, their sample-to-
+    // sample chains overlapping.
+    std::vector<std::array<double, 2>> states;
     juce::dsp::ProcessSpec spec { 0.0, 0, 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIIR)

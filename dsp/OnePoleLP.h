@@ -15,6 +15,12 @@ public:
 
     float processSample (float input) noexcept
     {
+        return step (coefficient, state, input);
+    }
+
+    // processSample on a state held elsewhere, e.g. in a register over a loop.
+    static float step (float coefficient, float& state, float input) noexcept
+    {
         state = (float) (coefficient * state + (1.0 - coefficient) * input);
         return state;
     }

@@ -1357,10 +1357,19 @@ namespace
             dest.copyFrom (ch, 0, source, ch, 0, source.getNumSamples());
     }
 
+    // The saturator on the first numChannels channels; it shapes only the
+    // first two, and a pair runs side by side.
+    void render (K_514& saturator, double* const* channels, int numChannels, int numSamples) noexcept
+    {
+        if (numChannels >= 2)
+            saturator.processStereoBlock (channels[0], channels[1], numSamples);
+        else if (numChannels == 1)
+            saturator.processBlock (channels[0], numSamples, 0);
+    }
+
     void render (K_514& saturator, juce::AudioBuffer<double>& buffer, int numChannels) noexcept
     {
-        for (int ch = 0; ch < numChannels; ++ch)
-            saturator.processBlock (buffer.getWritePointer (ch), buffer.getNumSamples(), ch);
+        render (saturator, buffer.getArrayOfWritePointers(), numChannels, buffer.getNumSamples());
     }
 
     float peakOf (const juce::AudioBuffer<double>& buffer, int channel) noexcept
@@ -1483,8 +1492,8 @@ void PluginProcessor::processTransformer (bool inputSide) noexcept
 
             if (saturator != nullptr)
             {
-                for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
-                    saturator->processBlock (up.getChannelPointer (ch), (int) up.getNumSamples(), (int) ch);
+                double* channels[2] = { up.getChannelPointer (0), up.getNumChannels() > 1 ? up.getChannelPointer (1) : nullptr };
+                render (*saturator, channels, juce::jmin (2, (int) up.getNumChannels()), (int) up.getNumSamples());
             }
 
             oversampler.processSamplesDown (block);
@@ -1886,13 +1895,9 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
 
     copyInto (o2BufferB, buffer);
 
-    // Channels are independent, so each chain runs channel by channel.
-    for (int ch = 0; ch < c; ++ch)
-    {
-        auto* b = o2BufferB.getWritePointer (ch);
-        o2SaturatorB1->processBlock (b, n, ch);
-        o2SaturatorB2->processBlock (b, n, ch);
-    }
+    // Channels are independent, so each saturator takes both in one pass.
+    render (*o2SaturatorB1, o2BufferB, c);
+    render (*o2SaturatorB2, o2BufferB, c);
 
     if (chainsAlike)
     {
@@ -1904,12 +1909,8 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
     {
         copyInto (o2BufferA, buffer);
 
-        for (int ch = 0; ch < c; ++ch)
-        {
-            auto* a = o2BufferA.getWritePointer (ch);
-            o2SaturatorA1->processBlock (a, n, ch);
-            o2SaturatorA2->processBlock (a, n, ch);
-        }
+        render (*o2SaturatorA1, o2BufferA, c);
+        render (*o2SaturatorA2, o2BufferA, c);
     }
 
     for (int ch = 0; ch < c; ++ch)

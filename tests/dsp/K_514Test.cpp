@@ -307,36 +307,50 @@ TEST (K_514Test, BlockRenderingMatchesSampleRenderingBitForBit)
 
     for (auto type : { K_514::ShaperType::clipCascade, K_514::ShaperType::stageCascade })
     {
-        K_514 block (context), single (context);
-        prepareAll ({ &block, &single }, type);
+        // Channel by channel, as a stereo pair (plus a third channel), and per sample.
+        K_514 block (context), stereo (context), single (context);
+        prepareAll ({ &block, &stereo, &single }, type);
 
         juce::Random random (3);
-        std::vector<double> a (300), b (300);
+        std::vector<double> a[3], s[3], b[3];
 
         for (int round = 0; round < 40; ++round)
         {
-            // Volume changes land mid-ramp and at rest; levels span quiet to hot.
+            // Volume changes land mid-ramp and at rest; levels span quiet to
+            // hot, now and then beyond the fast sine's range; lengths cross
+            // the 64-sample chunks.
             if (round % 7 == 0)
             {
                 const auto v = random.nextFloat();
                 block.setVolume (v);
+                stereo.setVolume (v);
                 single.setVolume (v);
             }
 
-            const auto amplitude = std::pow (10.0, 2.0 * random.nextDouble() - 1.5);
+            const auto amplitude = round % 11 == 5 ? 1000.0 : std::pow (10.0, 2.0 * random.nextDouble() - 1.5);
+            const auto length = (size_t) (round % 5 == 3 ? 1 + random.nextInt (200) : 300);
 
             for (int ch = 0; ch < 3; ++ch)
             {
-                for (size_t i = 0; i < a.size(); ++i)
-                    a[i] = b[i] = amplitude * (2.0 * random.nextDouble() - 1.0);
+                a[ch].resize (length);
+                for (auto& x : a[ch])
+                    x = amplitude * (2.0 * random.nextDouble() - 1.0);
+                s[ch] = b[ch] = a[ch];
 
-                block.processBlock (a.data(), (int) a.size(), ch);
-                for (auto& x : b)
+                block.processBlock (a[ch].data(), (int) length, ch);
+                for (auto& x : b[ch])
                     single.processSample (x, ch);
-
-                for (size_t i = 0; i < a.size(); ++i)
-                    ASSERT_EQ (a[i], b[i]) << "type " << (int) type << " round " << round << " channel " << ch << " sample " << i;
             }
+
+            stereo.processStereoBlock (s[0].data(), s[1].data(), (int) length);
+            stereo.processBlock (s[2].data(), (int) length, 2);
+
+            for (int ch = 0; ch < 3; ++ch)
+                for (size_t i = 0; i < length; ++i)
+                {
+                    ASSERT_EQ (a[ch][i], b[ch][i]) << "type " << (int) type << " round " << round << " channel " << ch << " sample " << i;
+                    ASSERT_EQ (s[ch][i], b[ch][i]) << "stereo, type " << (int) type << " round " << round << " channel " << ch << " sample " << i;
+                }
         }
     }
 }

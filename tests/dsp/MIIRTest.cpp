@@ -369,3 +369,48 @@ TEST (MIIRProcessingTest, OneBlockEqualsManySmallerBlocks)
 
     expectSameSamples (result, expected);
 }
+
+TEST (MIIRProcessingTest, EveryChannelMatchesTheFrameworkFilterBitForBit)
+{
+    // Channels run in pairs; an odd one runs alone. Each must give exactly
+    // what the framework's own filter gives, across blocks, bypass and
+    // coefficient changes.
+    for (int numChannels : { 1, 2, 3 })
+    {
+        auto filter = makeFilter (MIIR::bandPass, 900.0f, 0.4f, 1.0f, 48000.0, numChannels);
+        std::vector<std::unique_ptr<juce::dsp::IIR::Filter<double>>> references;
+        for (int c = 0; c < numChannels; ++c)
+            references.push_back (std::make_unique<juce::dsp::IIR::Filter<double>> (filter->coefficients));
+
+        for (int round = 0; round < 12; ++round)
+        {
+            filter->bypass = round % 4 == 2;
+            if (round % 3 == 1)
+            {
+                filter->type = round % 2 == 0 ? MIIR::highShelf : MIIR::peak;
+                filter->frequency = 200.0f * (float) (round + 1);
+                filter->gainFactor = 0.5f + 0.25f * (float) round;
+                filter->updateCoefficients (48000.0);
+            }
+
+            // Quiet rounds let the states decay into the range flushed to zero.
+            auto signal = noise (numChannels, 37 + 50 * round, (unsigned) (100 + round));
+            if (round % 5 == 4)
+                signal.applyGain (1.0e-9);
+            auto expected = signal;
+
+            filter->process (signal);
+
+            for (int c = 0; c < numChannels; ++c)
+            {
+                juce::dsp::AudioBlock<double> block (expected.getArrayOfWritePointers() + c, 1, (size_t) expected.getNumSamples());
+                juce::dsp::ProcessContextReplacing<double> context (block);
+                context.isBypassed = filter->bypass;
+                references[(size_t) c]->process (context);
+            }
+
+            SCOPED_TRACE ("channels " + std::to_string (numChannels) + " round " + std::to_string (round));
+            expectSameSamples (signal, expected);
+        }
+    }
+}
