@@ -1,10 +1,50 @@
 #include "dsp/HalfBandOversampler.h"
+#include "dsp/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
+    // Sums (x[i + k/2] + x[i + depth - k/2]) * tap[k] over the even k below
+    // half, in that order, for every i of the block; history holds the depth
+    // previous inputs and then the block.
+    VOREX_WIDE_VECTORS
+    void convolveHalfBand (const double* taps, size_t half, size_t depth,
+                           const double* history, double* sums, size_t numSamples) noexcept
+    {
+        std::fill (sums, sums + numSamples, 0.0);
+        size_t k = 0;
+
+        // Four taps per pass over the block, still added one after another.
+        for (; k + 6 < half; k += 8)
+        {
+            const auto* e0 = history + k / 2;
+            const auto* l0 = history + depth - k / 2;
+            const auto t0 = taps[k], t1 = taps[k + 2], t2 = taps[k + 4], t3 = taps[k + 6];
+
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                auto sum = sums[i];
+                sum += (e0[i] + l0[i]) * t0;
+                sum += (e0[i + 1] + l0[i - 1]) * t1;
+                sum += (e0[i + 2] + l0[i - 2]) * t2;
+                sum += (e0[i + 3] + l0[i - 3]) * t3;
+                sums[i] = sum;
+            }
+        }
+
+        for (; k < half; k += 2)
+        {
+            const auto* early = history + k / 2;
+            const auto* late = history + depth - k / 2;
+            const auto tap = taps[k];
+
+            for (size_t i = 0; i < numSamples; ++i)
+                sums[i] += (early[i] + late[i]) * tap;
+        }
+    }
+
     // One half-band FIR: the odd-length linear-phase design in which every
     // other tap but the middle one is zero. Only the even positions of its
     // delay line ever hold data, so the line is one input per sample, M deep.
@@ -22,41 +62,9 @@ namespace
             depth = (n - 1) / 2;
         }
 
-        // Sums (x[i + k/2] + x[i + depth - k/2]) * tap[k] over the even k
-        // below half, in that order, for every i of the block; history holds
-        // the depth previous inputs and then the block.
         void convolve (const double* history, double* sums, size_t numSamples) const noexcept
         {
-            std::fill (sums, sums + numSamples, 0.0);
-            size_t k = 0;
-
-            // Four taps per pass over the block, still added one after another.
-            for (; k + 6 < half; k += 8)
-            {
-                const auto* e0 = history + k / 2;
-                const auto* l0 = history + depth - k / 2;
-                const auto t0 = taps[k], t1 = taps[k + 2], t2 = taps[k + 4], t3 = taps[k + 6];
-
-                for (size_t i = 0; i < numSamples; ++i)
-                {
-                    auto sum = sums[i];
-                    sum += (e0[i] + l0[i]) * t0;
-                    sum += (e0[i + 1] + l0[i - 1]) * t1;
-                    sum += (e0[i + 2] + l0[i - 2]) * t2;
-                    sum += (e0[i + 3] + l0[i - 3]) * t3;
-                    sums[i] = sum;
-                }
-            }
-
-            for (; k < half; k += 2)
-            {
-                const auto* early = history + k / 2;
-                const auto* late = history + depth - k / 2;
-                const auto tap = taps[k];
-
-                for (size_t i = 0; i < numSamples; ++i)
-                    sums[i] += (early[i] + late[i]) * tap;
-            }
+            convolveHalfBand (taps.data(), half, depth, history, sums, numSamples);
         }
 
         std::vector<double> taps;

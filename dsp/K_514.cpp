@@ -1,4 +1,5 @@
 #include "dsp/K_514.h"
+#include "dsp/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,7 @@ namespace
    #if defined (__GNUC__) && ! defined (__clang__)
     __attribute__ ((optimize ("no-trapping-math")))
    #endif
+    VOREX_WIDE_VECTORS
     void clipCascadeChunk (double* x, const float* gains, int n, float compensation) noexcept
     {
         for (int i = 0; i < n; ++i)
@@ -337,6 +339,7 @@ namespace
 {
     // The stage cascade's shapes of a chunk; a chunk with an input out of the
     // fast sine's range takes the general shaper for all its samples.
+    VOREX_WIDE_VECTORS
     void shapeStageChunk (const double* x, const float* gains, float* shaped, int n) noexcept
     {
         int outOfRange = 0;
