@@ -40,7 +40,13 @@ public:
         The caller guarantees 0 <= channel < getNumChannels(). */
     SampleType processSample (int channel, SampleType detector) noexcept
     {
-        auto& state = envelopeState[(size_t) channel];
+        return step (envelopeState[(size_t) channel], detector);
+    }
+
+    /** processSample on an envelope held by the caller, e.g. in a register
+        over a loop that runs two channels side by side. */
+    SampleType step (SampleType& state, SampleType detector) const noexcept
+    {
         const auto level = std::abs (detector);
         const auto cte = level > state ? cteAT : cteRL;
         state = level + cte * (state - level);

@@ -1,5 +1,6 @@
 #include "dsp/MCompressor.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -137,37 +138,24 @@ void MCompressor<SampleType>::process (const juce::dsp::ProcessContextReplacing<
         for (int i = 0; i < numSamples; ++i)
             grMeter.getNextValue();
 
-        // Channels are independent; running each through in turn keeps its
-        // envelope in a register and leaves the same last sample processed.
+        // Channels are independent; running them through in pairs overlaps
+        // their envelopes and leaves the same last sample processed.
         // The meter wants the largest |dB| of any gain: decibels grow with
         // the gain, so the smallest and largest gains hold it, and two
         // logarithms per block give what one per sample gave.
         auto lowestGain = 1.0f, highestGain = 1.0f;
+        int channel = 0;
 
-        // processSample written out, with its unity shortcut tested inline
-        // (x * 1 is x, so a unity sample is left as it is).
-        const auto alwaysUnity = linearUnity && kneeType == linear;
-
-        for (int channel = 0; channel < numChannels; ++channel)
+        for (; channel + 1 < numChannels; channel += 2)
         {
-            auto* samples = block.getChannelPointer ((size_t) channel);
+            SampleType* pair[] = { block.getChannelPointer ((size_t) channel), block.getChannelPointer ((size_t) channel + 1) };
+            compressChannels<2> (pair, channel, numSamples, lowestGain, highestGain);
+        }
 
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto envelope = (double) envelopeFilter.processSample (channel, samples[i]);
-
-                if (envelope < unityBelow || alwaysUnity)
-                {
-                    grLimitActive = false;
-                    currentGain = 1.0f;
-                    continue;
-                }
-
-                const auto gain = limitedGain (envelope);
-                samples[i] *= (SampleType) gain;
-                lowestGain = std::min (lowestGain, gain);
-                highestGain = std::max (highestGain, gain);
-            }
+        if (channel < numChannels)
+        {
+            SampleType* single[] = { block.getChannelPointer ((size_t) channel) };
+            compressChannels<1> (single, channel, numSamples, lowestGain, highestGain);
         }
 
         if (numSamples > 0)
@@ -183,13 +171,77 @@ void MCompressor<SampleType>::process (const juce::dsp::ProcessContextReplacing<
 }
 
 template <typename SampleType>
+template <int numChannels>
+void MCompressor<SampleType>::compressChannels (SampleType* const* channels, int firstChannel, int numSamples,
+                                                float& lowestGain, float& highestGain) noexcept
+{
+    // processSample written out, with its unity shortcut tested inline
+    // (x * 1 is x, so a unity sample is left as it is).
+    const auto alwaysUnity = linearUnity && kneeType == linear;
+    std::array<SampleType, (size_t) numChannels> envelopes;
+
+    for (int c = 0; c < numChannels; ++c)
+        envelopes[(size_t) c] = envelopeFilter.envelopeState[(size_t) (firstChannel + c)];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        std::array<double, (size_t) numChannels> levels;
+
+        for (int c = 0; c < numChannels; ++c)
+            levels[(size_t) c] = (double) envelopeFilter.step (envelopes[(size_t) c], channels[c][i]);
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            if (levels[(size_t) c] < unityBelow || alwaysUnity)
+            {
+                grLimitActive = false;
+                currentGain = 1.0f;
+                continue;
+            }
+
+            const auto gain = limitedGain (levels[(size_t) c]);
+            channels[c][i] *= (SampleType) gain;
+            lowestGain = std::min (lowestGain, gain);
+            highestGain = std::max (highestGain, gain);
+        }
+    }
+
+    for (int c = 0; c < numChannels; ++c)
+        envelopeFilter.envelopeState[(size_t) (firstChannel + c)] = envelopes[(size_t) c];
+}
+
+template <typename SampleType>
 float MCompressor<SampleType>::processSample (int channel, SampleType detector) noexcept
 {
     if (channel < 0 || channel >= envelopeFilter.getNumChannels())
         return 1.0f;
 
-    const auto envelope = (double) envelopeFilter.processSample (channel, detector);
+    return gainFor ((double) envelopeFilter.processSample (channel, detector));
+}
 
+template <typename SampleType>
+void MCompressor<SampleType>::processSamplePairs (const SampleType* left, const SampleType* right,
+                                                  float* leftGains, float* rightGains, int numSamples) noexcept
+{
+    jassert (envelopeFilter.getNumChannels() >= 2);
+    auto leftEnvelope = envelopeFilter.envelopeState[0];
+    auto rightEnvelope = envelopeFilter.envelopeState[1];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto leftLevel = (double) envelopeFilter.step (leftEnvelope, left[i]);
+        const auto rightLevel = (double) envelopeFilter.step (rightEnvelope, right[i]);
+        leftGains[i] = gainFor (leftLevel);
+        rightGains[i] = gainFor (rightLevel);
+    }
+
+    envelopeFilter.envelopeState[0] = leftEnvelope;
+    envelopeFilter.envelopeState[1] = rightEnvelope;
+}
+
+template <typename SampleType>
+float MCompressor<SampleType>::gainFor (double envelope) noexcept
+{
     if (envelope < unityBelow || (linearUnity && kneeType == linear))
     {
         grLimitActive = false;

@@ -60,6 +60,13 @@ public:
         prepared count gets unity gain and touches no state. */
     float processSample (int channel, SampleType detector) noexcept;
 
+    /** processSample (0, left[i]) and then processSample (1, right[i]) for
+        each i in turn, the gains written to leftGains and rightGains. The two
+        envelopes run side by side, so their sample-to-sample chains overlap.
+        Needs two prepared channels. */
+    void processSamplePairs (const SampleType* left, const SampleType* right,
+                             float* leftGains, float* rightGains, int numSamples) noexcept;
+
     double getThreshold() const noexcept   { return thresholddB; }
     double getRatio() const noexcept       { return ratio; }
     double getAttack() const noexcept      { return attackTime; }
@@ -87,6 +94,16 @@ public:
 private:
     // The gain for an envelope value past the unity shortcut, after the limit.
     float limitedGain (double envelope) noexcept;
+
+    // processSample after the envelope.
+    float gainFor (double envelope) noexcept;
+
+    // process() on the samples of one or two channels, in place, each
+    // channel's envelope held in a register; lowest and highest take in the
+    // gains applied.
+    template <int numChannels>
+    void compressChannels (SampleType* const* channels, int firstChannel, int numSamples,
+                           float& lowestGain, float& highestGain) noexcept;
     float computeGain (double envelope) const noexcept;
     float computeLogarithmicGain (double envelopedB) const noexcept;
     float computeLinearGain (double envelope, double envelopedB) const noexcept;

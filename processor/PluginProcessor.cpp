@@ -821,6 +821,7 @@ void PluginProcessor::prepareWorkBuffers (int numMainChannels, int numKeyChannel
     for (auto* buffer : { &keyBuffer, &sideChainBuffer, &detectorBuffer, &eqBandBuffers[2], &eqBandBuffers[3] })
         buffer->setSize (both, blockSize);
 
+    compressorGains.setSize (2, blockSize);
     preparedBlockSize = blockSize;
 }
 
@@ -1762,10 +1763,21 @@ void PluginProcessor::processDynamics() noexcept
     constexpr int chunk = 64;
     float clipVolumes[chunk], stageVolumes[chunk];
 
+    // A stereo pair takes all its gains first, the two envelopes side by
+    // side; the compressor then stands where channel 1's last sample leaves
+    // it, as after the loop below, and nothing in that loop reads it sooner.
+    const auto pairs = wet.getNumChannels() == 2 && keyChannels >= 2
+                    && compressor->envelopeFilter.getNumChannels() >= 2 && compressorGains.getNumSamples() >= n;
+
+    if (pairs)
+        compressor->processSamplePairs (keyBuffer.getReadPointer (0), keyBuffer.getReadPointer (1),
+                                        compressorGains.getWritePointer (0), compressorGains.getWritePointer (1), n);
+
     for (int ch = 0; ch < wet.getNumChannels(); ++ch)
     {
         auto* data = wet.getWritePointer (ch);
         const auto* key = keyChannels > ch ? keyBuffer.getReadPointer (ch) : nullptr;
+        const auto* gains = pairs ? compressorGains.getReadPointer (ch) : nullptr;
 
         for (int start = 0; start < n; start += chunk)
         {
@@ -1774,7 +1786,7 @@ void PluginProcessor::processDynamics() noexcept
             for (int k = 0; k < length; ++k)
             {
                 const auto i = start + k;
-                const auto g = compressor->processSample (ch, key != nullptr ? key[i] : 0.0);
+                const auto g = gains != nullptr ? gains[i] : compressor->processSample (ch, key != nullptr ? key[i] : 0.0);
                 compressor->currentGain = g;
                 data[i] *= (double) g;
                 limited = compressor->grLimitActive;

@@ -391,6 +391,7 @@ private:
     juce::AudioBuffer<double> midBuffer, sideBuffer, eqBandBuffers[4];
     juce::AudioBuffer<double> o2BufferA, o2BufferB, vintageInputBuffer, vintageOutputBuffer;
     juce::AudioBuffer<double> detectorBuffer;
+    juce::AudioBuffer<float> compressorGains; // a stereo block's compressor gains
     int preparedBlockSize = 0;
     int preparedHostChannels = 0;
     int preparedSideChannels = 0;

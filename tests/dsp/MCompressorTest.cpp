@@ -487,3 +487,84 @@ TEST (MCompressor, BlockMeterHoldsTheLargestReductionOfAnySample)
     EXPECT_NEAR (todB (buffer.getSample (1, 77)), -15.0, 1.0e-4);
     EXPECT_EQ (buffer.getSample (0, 77), fromdB (-30.0));
 }
+
+TEST (MCompressor, BlockAndPairedGainsMatchProcessSampleBitForBit)
+{
+    // process() runs channels in pairs (an odd one alone) and
+    // processSamplePairs runs two envelopes side by side; both must give
+    // exactly the gains and end state of processSample channel by channel.
+    struct Setting { int kneeType; OpMode mode; double thresholddB, ratio, kneedB, grLimitdB; };
+    const Setting settings[] = {
+        { Compressor::logarithmic, OpMode::compress, -20.0, 4.0, 6.0, 50.0 },
+        { Compressor::logarithmic, OpMode::compress, -30.0, 20.0, 0.0, 3.0 },
+        { Compressor::linear, OpMode::compress, -12.0, 3.0, 10.0, 50.0 },
+        { Compressor::linear, OpMode::compress, -12.0, 1.0, 0.0, 50.0 },
+        { Compressor::logarithmic, OpMode::expand, -25.0, 2.0, 4.0, 50.0 },
+    };
+
+    for (const auto& setting : settings)
+    {
+        for (int numChannels : { 1, 2, 3 })
+        {
+            const auto make = [&] (Compressor& c)
+            {
+                c.kneeType = setting.kneeType;
+                c.setOpMode (setting.mode);
+                c.setThreshold (setting.thresholddB);
+                c.setRatio (setting.ratio);
+                c.setKnee (setting.kneedB);
+                c.setGRLimit (setting.grLimitdB);
+                c.setAttack (2.0);
+                c.setRelease (40.0);
+                c.prepare (specFor (numChannels));
+            };
+
+            Compressor block, paired, reference;
+            make (block);
+            make (paired);
+            make (reference);
+
+            juce::Random random (11);
+            juce::AudioBuffer<double> buffer (numChannels, 200);
+            std::vector<float> pairGains[2] = { std::vector<float> (200), std::vector<float> (200) };
+
+            for (int round = 0; round < 10; ++round)
+            {
+                // Quiet, moderate and hot passages, so both sides of the knee are crossed.
+                const auto amplitude = fromdB (-50.0 + 10.0 * (double) (round % 6));
+                for (int c = 0; c < numChannels; ++c)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        buffer.setSample (c, i, amplitude * (2.0 * random.nextDouble() - 1.0));
+
+                auto expected = buffer;
+                for (int c = 0; c < numChannels; ++c)
+                    for (int i = 0; i < expected.getNumSamples(); ++i)
+                        expected.setSample (c, i, expected.getSample (c, i) * (double) reference.processSample (c, expected.getSample (c, i)));
+
+                if (numChannels == 2)
+                {
+                    paired.processSamplePairs (buffer.getReadPointer (0), buffer.getReadPointer (1),
+                                               pairGains[0].data(), pairGains[1].data(), buffer.getNumSamples());
+                    for (int c = 0; c < 2; ++c)
+                        for (int i = 0; i < buffer.getNumSamples(); ++i)
+                            ASSERT_EQ (buffer.getSample (c, i) * (double) pairGains[c][(size_t) i], expected.getSample (c, i))
+                                << "pairs, round " << round << " channel " << c << " sample " << i;
+                    EXPECT_EQ (paired.currentGain, reference.currentGain);
+                    EXPECT_EQ (paired.grLimitActive, reference.grLimitActive);
+                    EXPECT_EQ (paired.envelopeFilter.envelopeState, reference.envelopeFilter.envelopeState);
+                }
+
+                processBlock (block, buffer);
+
+                for (int c = 0; c < numChannels; ++c)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        ASSERT_EQ (buffer.getSample (c, i), expected.getSample (c, i))
+                            << "channels " << numChannels << " round " << round << " channel " << c << " sample " << i;
+
+                EXPECT_EQ (block.currentGain, reference.currentGain);
+                EXPECT_EQ (block.grLimitActive, reference.grLimitActive);
+                EXPECT_EQ (block.envelopeFilter.envelopeState, reference.envelopeFilter.envelopeState);
+            }
+        }
+    }
+}
