@@ -1532,7 +1532,9 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& dry)
         outputStageDelay.process (dry);
     }
 
-    copyInto (deltaReference, dry);
+    // Only the delta output reads the reference, within this block.
+    if (s.delta != 0.0f)
+        copyInto (deltaReference, dry);
 
     if (s.phaseFlip != 0.0f)
         wet.applyGain (-1.0);
@@ -1549,7 +1551,10 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& dry)
     else if (s.clipperPosition == 3.0f)
         processClipper (keyBuffer);
 
-    if (c >= 2)
+    // Mid and side are read only in a mid or side mode, within this block.
+    const auto midSideMode = s.midSide == 1.0f || s.midSide == 2.0f;
+
+    if (c >= 2 && midSideMode)
     {
         midBuffer.setSize (c, n, false, false, true);
         sideBuffer.setSize (c, n, false, false, true);
