@@ -154,8 +154,9 @@ namespace
     struct Biquad
     {
         double b0, b1, b2, a1, a2;
+        bool bypassed;
 
-        double process (double input, double& lv1, double& lv2, bool bypassed) const noexcept
+        double process (double input, double& lv1, double& lv2) const noexcept
         {
             const auto output = (input * b0) + lv1;
             lv1 = (input * b1) - (output * a1) + lv2;
@@ -164,12 +165,49 @@ namespace
         }
     };
 
-    void storeState (std::array<double, 2>& state, double lv1, double lv2) noexcept
+    // A filter's channel: its samples, its state and its filter.
+    struct Chain
     {
+        double* samples;
+        std::array<double, 2>* state;
+        const Biquad* biquad;
+    };
+
+    // Runs independent chains in one loop, so that their sample-to-sample
+    // dependencies overlap; each chain's own arithmetic is unchanged.
+    template <size_t numChains>
+    void runChains (const std::array<Chain, numChains>& chains, int numSamples) noexcept
+    {
+        std::array<double, numChains> lv1, lv2;
+
+        for (size_t c = 0; c < numChains; ++c)
+        {
+            lv1[c] = (*chains[c].state)[0];
+            lv2[c] = (*chains[c].state)[1];
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            for (size_t c = 0; c < numChains; ++c)
+                chains[c].samples[i] = chains[c].biquad->process (chains[c].samples[i], lv1[c], lv2[c]);
+
         // The framework flushes tiny states to zero after every block.
-        juce::dsp::util::snapToZero (lv1);
-        juce::dsp::util::snapToZero (lv2);
-        state = { lv1, lv2 };
+        for (size_t c = 0; c < numChains; ++c)
+        {
+            juce::dsp::util::snapToZero (lv1[c]);
+            juce::dsp::util::snapToZero (lv2[c]);
+            *chains[c].state = { lv1[c], lv2[c] };
+        }
+    }
+}
+
+namespace
+{
+    Biquad biquadOf (const MIIR& filter) noexcept
+    {
+        // updateCoefficients always gives second-order coefficients.
+        jassert (filter.coefficients->getFilterOrder() == 2);
+        const auto* c = filter.coefficients->getRawCoefficients();
+        return { c[0], c[1], c[2], c[3], c[4], filter.bypass };
     }
 }
 
@@ -177,42 +215,35 @@ void MIIR::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) states.size());
     const auto n = buffer.getNumSamples();
-
-    // updateCoefficients always gives second-order coefficients.
-    jassert (coefficients->getFilterOrder() == 2);
-    const auto* c = coefficients->getRawCoefficients();
-    const Biquad biquad { c[0], c[1], c[2], c[3], c[4] };
-    const auto bypassed = bypass;
+    const auto biquad = biquadOf (*this);
+    const auto chain = [&] (int channel) { return Chain { buffer.getWritePointer (channel), &states[(size_t) channel], &biquad }; };
 
     int channel = 0;
 
-    // Two channels in one loop, so that their sample-to-sample chains overlap;
-    // each channel's own arithmetic is unchanged.
     for (; channel + 1 < numChannels; channel += 2)
-    {
-        auto* x = buffer.getWritePointer (channel);
-        auto* y = buffer.getWritePointer (channel + 1);
-        auto [x1, x2] = states[(size_t) channel];
-        auto [y1, y2] = states[(size_t) channel + 1];
-
-        for (int i = 0; i < n; ++i)
-        {
-            x[i] = biquad.process (x[i], x1, x2, bypassed);
-            y[i] = biquad.process (y[i], y1, y2, bypassed);
-        }
-
-        storeState (states[(size_t) channel], x1, x2);
-        storeState (states[(size_t) channel + 1], y1, y2);
-    }
+        runChains<2> ({ chain (channel), chain (channel + 1) }, n);
 
     if (channel < numChannels)
+        runChains<1> ({ chain (channel) }, n);
+}
+
+void MIIR::processPair (MIIR& first, juce::AudioBuffer<double>& firstBuffer,
+                        MIIR& second, juce::AudioBuffer<double>& secondBuffer) noexcept
+{
+    const auto n = firstBuffer.getNumSamples();
+
+    if (juce::jmin (firstBuffer.getNumChannels(), (int) first.states.size()) != 2
+        || juce::jmin (secondBuffer.getNumChannels(), (int) second.states.size()) != 2
+        || secondBuffer.getNumSamples() != n || &first == &second)
     {
-        auto* x = buffer.getWritePointer (channel);
-        auto [x1, x2] = states[(size_t) channel];
-
-        for (int i = 0; i < n; ++i)
-            x[i] = biquad.process (x[i], x1, x2, bypassed);
-
-        storeState (states[(size_t) channel], x1, x2);
+        first.process (firstBuffer);
+        second.process (secondBuffer);
+        return;
     }
+
+    const auto a = biquadOf (first), b = biquadOf (second);
+    runChains<4> ({ Chain { firstBuffer.getWritePointer (0), &first.states[0], &a },
+                    Chain { firstBuffer.getWritePointer (1), &first.states[1], &a },
+                    Chain { secondBuffer.getWritePointer (0), &second.states[0], &b },
+                    Chain { secondBuffer.getWritePointer (1), &second.states[1], &b } }, n);
 }

@@ -42,6 +42,12 @@ public:
     // count are left alone.
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
+    // first.process (firstBuffer) and second.process (secondBuffer), with
+    // the same result; two stereo filters run their four channels in one
+    // loop.
+    static void processPair (MIIR& first, juce::AudioBuffer<double>& firstBuffer,
+                             MIIR& second, juce::AudioBuffer<double>& secondBuffer) noexcept;
+
     int getNumPreparedChannels() const noexcept { return (int) states.size(); }
     const juce::dsp::ProcessSpec& getSpec() const noexcept { return spec; }
 

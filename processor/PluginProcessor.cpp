@@ -1601,12 +1601,16 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& dry)
         }
     }
 
+    // The band filters run on every block, so that switching a band on
+    // continues without a jump; two at a time, as their buffers are apart.
     for (int k = 0; k < 4; ++k)
-    {
         copyInto (eqBandBuffers[k], k < 2 ? wet : keyBuffer);
-        eqFilterB[k]->process (eqBandBuffers[k]);
+
+    MIIR::processPair (*eqFilterB[0], eqBandBuffers[0], *eqFilterB[1], eqBandBuffers[1]);
+    MIIR::processPair (*eqFilterB[2], eqBandBuffers[2], *eqFilterB[3], eqBandBuffers[3]);
+
+    for (int k = 0; k < 4; ++k)
         eqBandBuffers[k].applyGain (s.eqGain[k]);
-    }
 
     for (int k = 0; k < 4; ++k)
     {

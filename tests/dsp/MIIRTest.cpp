@@ -414,3 +414,35 @@ TEST (MIIRProcessingTest, EveryChannelMatchesTheFrameworkFilterBitForBit)
         }
     }
 }
+
+TEST (MIIRProcessingTest, FiltersProcessedAsAPairMatchTheirSeparateRuns)
+{
+    // Two stereo filters share one loop; other channel counts fall back to
+    // one filter after the other. Both must equal separate runs exactly.
+    struct Case { int firstChannels, secondChannels; bool secondBypassed; };
+    const Case cases[] = { { 2, 2, false }, { 2, 2, true }, { 1, 2, false }, { 3, 2, false } };
+
+    for (const auto& c : cases)
+    {
+        auto first = makeFilter (MIIR::bandPass, 300.0f, 0.4f, 1.0f, 48000.0, c.firstChannels);
+        auto second = makeFilter (MIIR::highShelf, 6000.0f, 0.707f, 3.0f, 48000.0, c.secondChannels);
+        auto firstAlone = makeFilter (MIIR::bandPass, 300.0f, 0.4f, 1.0f, 48000.0, c.firstChannels);
+        auto secondAlone = makeFilter (MIIR::highShelf, 6000.0f, 0.707f, 3.0f, 48000.0, c.secondChannels);
+        second->bypass = secondAlone->bypass = c.secondBypassed;
+
+        for (int round = 0; round < 4; ++round)
+        {
+            auto a = noise (c.firstChannels, 129, (unsigned) (7 + round));
+            auto b = noise (c.secondChannels, 129, (unsigned) (70 + round));
+            auto expectedA = a, expectedB = b;
+
+            MIIR::processPair (*first, a, *second, b);
+            firstAlone->process (expectedA);
+            secondAlone->process (expectedB);
+
+            SCOPED_TRACE ("channels " + std::to_string (c.firstChannels) + "/" + std::to_string (c.secondChannels) + " round " + std::to_string (round));
+            expectSameSamples (a, expectedA);
+            expectSameSamples (b, expectedB);
+        }
+    }
+}
