@@ -310,8 +310,18 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
 
     if (shouldUseIntegerLatency && fractionalDelay > 0.0)
     {
-        auto context = juce::dsp::ProcessContextReplacing<double> (outputBlock);
-        delay.process (context);
+        // The delay line's process, sample by sample across the channels:
+        // each channel keeps its own positions and state, so the result is
+        // the same, and the channels' interpolation chains overlap.
+        const auto numChannels = (int) outputBlock.getNumChannels();
+
+        for (size_t i = 0; i < outputBlock.getNumSamples(); ++i)
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                auto& sample = outputBlock.getChannelPointer ((size_t) ch)[i];
+                delay.pushSample (ch, sample);
+                sample = delay.popSample (ch);
+            }
     }
 }
 

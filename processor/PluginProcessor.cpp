@@ -1587,13 +1587,21 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& dry)
     {
         if (s.scFilterOrder != 0.0f)
         {
+            // Channels keep their own states, so a stereo key runs both side by side.
             const auto channels = juce::jmin (keyBuffer.getNumChannels(), sideChainFilterChannels);
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                auto* data = keyBuffer.getWritePointer (ch);
+            auto* const* data = keyBuffer.getArrayOfWritePointers();
+            int ch = 0;
+
+            for (; ch + 1 < channels; ch += 2)
                 for (int i = 0; i < n; ++i)
-                    data[i] = sideChainFilter.processSample (ch, data[i]);
-            }
+                {
+                    data[ch][i] = sideChainFilter.processSample (ch, data[ch][i]);
+                    data[ch + 1][i] = sideChainFilter.processSample (ch + 1, data[ch + 1][i]);
+                }
+
+            for (; ch < channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                    data[ch][i] = sideChainFilter.processSample (ch, data[ch][i]);
         }
         else
         {
