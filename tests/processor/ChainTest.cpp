@@ -313,6 +313,34 @@ TEST_F (ChainTest, HostBufferWithoutSideChainChannelsUsesTheMainSignalAsKey)
     expectDelayedCopy (input, output, 0, "key is the dry signal");
 }
 
+TEST_F (ChainTest, ListenedStereoKeyIsEachChannelThroughTheTwoPoleHighPass)
+{
+    // The two key channels run side by side through the 2-pole filter; each
+    // must come out exactly as the framework's filter gives it on its own.
+    PluginProcessor p;
+    setValue (p, PluginProcessor::paramSideChainButton, 1.0f);
+    setValue (p, PluginProcessor::paramListenButton, 1.0f);
+    setValue (p, PluginProcessor::paramHighpass, 120.0f);
+    setValue (p, PluginProcessor::paramScFilterOrderButton, 1.0f);
+    prepare (p, 48000.0);
+
+    const auto input = noise (4, 3000, 21u);
+    const auto output = run (p, input, { 300, 700, 64 });
+
+    juce::dsp::StateVariableTPTFilter<double> reference;
+    reference.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+    reference.setCutoffFrequency ((double) getValue (p, PluginProcessor::paramHighpass));
+    reference.prepare ({ 48000.0, (juce::uint32) preparedBlock, 2 });
+    reference.reset();
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            const auto expected = (float) reference.processSample (ch, (double) input.getSample (2 + ch, i));
+            ASSERT_EQ (output.getSample (ch, i), expected) << "channel " << ch << " sample " << i;
+        }
+}
+
 TEST_F (ChainTest, ParameterChangeFromAnotherThreadReachesTheDSPOnlyAtTheNextBlock)
 {
     PluginProcessor p;
