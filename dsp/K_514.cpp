@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 const float K_514::kGainCompensate = std::pow (10.0f, -0.2f);
 const float K_514::kAltGainCompensate = std::pow (10.0f, 0.2f);
@@ -306,17 +307,34 @@ void K_514::processBlockWithVolumes (double* samples, const float* volumes, int 
     }
 
     // Both ramps take every volume, as setVolume does, but only this
-    // channel's moves on.
+    // channel's moves on. The other one never steps, so each new target
+    // restarts it from the same value: it ends as if given only the last
+    // target, afresh, provided any volume changed its target at all.
+    auto& own = gainRamp[channel];
+    auto& other = gainRamp[1 - channel];
+    auto otherTarget = other.getTargetValue();
+    auto otherRetargeted = false;
+
     renderInChunks (samples, numSamples, channel, [&] (float* gains, int start, int n)
     {
         for (int i = 0; i < n; ++i)
         {
-            const auto v = clamp (volumes[start + i]);
-            gainRamp[0].setTargetValue (v);
-            gainRamp[1].setTargetValue (v);
-            gains[i] = (float) gainRamp[channel].getNextValue();
+            const auto v = (double) clamp (volumes[start + i]);
+            own.setTargetValue (v);
+            gains[i] = (float) own.getNextValue();
+
+            otherRetargeted = otherRetargeted || v != otherTarget;
+            otherTarget = v;
         }
     });
+
+    if (otherRetargeted)
+    {
+        // A target it cannot hold first, so the last one restarts the ramp
+        // even when it equals the target the ramp had before.
+        other.setTargetValue (std::numeric_limits<double>::quiet_NaN());
+        other.setTargetValue (otherTarget);
+    }
 
     volume = clamp (volumes[numSamples - 1]);
 }

@@ -450,8 +450,11 @@ TEST (K_514Test, VolumesPerSampleInABlockMatchSetVolumeBeforeEverySample)
                 for (size_t i = 0; i < a.size(); ++i)
                 {
                     a[i] = b[i] = 2.0 * random.nextDouble() - 1.0;
-                    // Runs of equal volumes, jumps, and values the limits catch.
-                    volumes[i] = i % 50 < 20 ? 0.3f : 1.2f * random.nextFloat() - 0.1f;
+                    // Runs of equal volumes, jumps, and values the limits
+                    // catch; in one round a single excursion that returns to
+                    // where the other ramp's target was.
+                    volumes[i] = round == 3 ? (i >= 100 && i < 110 ? random.nextFloat() : 0.3f)
+                                            : i % 50 < 20 ? 0.3f : 1.2f * random.nextFloat() - 0.1f;
                 }
 
                 block.processBlockWithVolumes (a.data(), volumes.data(), (int) a.size(), ch);
@@ -464,7 +467,16 @@ TEST (K_514Test, VolumesPerSampleInABlockMatchSetVolumeBeforeEverySample)
                 for (size_t i = 0; i < a.size(); ++i)
                     ASSERT_EQ (a[i], b[i]) << "type " << (int) type << " round " << round << " channel " << ch << " sample " << i;
                 EXPECT_EQ (block.volume, single.volume);
-                EXPECT_EQ (block.gainRamp[1 - ch % 2].getCurrentValue(), single.gainRamp[1 - ch % 2].getCurrentValue());
+
+                // Both ramps stand exactly alike: same values from here on.
+                for (int r = 0; r < 2; ++r)
+                {
+                    auto blockRamp = block.gainRamp[r];
+                    auto singleRamp = single.gainRamp[r];
+                    ASSERT_EQ (blockRamp.getTargetValue(), singleRamp.getTargetValue()) << "round " << round << " ramp " << r;
+                    for (int step = 0; step < 2500; ++step)
+                        ASSERT_EQ (blockRamp.getNextValue(), singleRamp.getNextValue()) << "round " << round << " ramp " << r << " step " << step;
+                }
             }
         }
     }
