@@ -1298,18 +1298,24 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, i
     for (int ch = 0; ch < c; ++ch)
         dryBuffer.copyFrom (ch, 0, buffer, ch, 0, n);
 
-    // Runs on every block so the line holds the latest input when bypass engages.
-    bypassBuffer.setSize (c, n, false, false, true);
-    for (int ch = 0; ch < c; ++ch)
-        bypassBuffer.copyFrom (ch, 0, dryBuffer, ch, 0, n);
-    bypassDelay.process (bypassBuffer);
+    const auto bypassed = snapshot.bypass != 0.0f;
+
+    // Runs on every block so the line holds the latest input when bypass
+    // engages; a line without delay holds nothing, and then only a bypassed
+    // block reads the copy.
+    if (bypassed || ! bypassDelay.bypass)
+    {
+        bypassBuffer.setSize (c, n, false, false, true);
+        for (int ch = 0; ch < c; ++ch)
+            bypassBuffer.copyFrom (ch, 0, dryBuffer, ch, 0, n);
+        bypassDelay.process (bypassBuffer);
+    }
 
     sideChainBuffer.setSize (s, n, false, false, true);
     for (int ch = 0; ch < s; ++ch)
         sideChainBuffer.copyFrom (ch, 0, buffer, sideChainStart + ch, 0, n);
 
     const juce::ScopedNoDenormals noDenormals;
-    const auto bypassed = snapshot.bypass != 0.0f;
 
     if (! bypassed)
     {
