@@ -45,6 +45,30 @@ namespace
         }
     }
 
+    // The up filter's output: its sums at the even positions, the middle
+    // tap's products at the odd ones (0 where the middle tap never sees data).
+    VOREX_WIDE_VECTORS
+    void interleaveUp (const double* sums, const double* middle, bool middleIsEven, double middleTap,
+                       double* out, size_t numSamples) noexcept
+    {
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            out[i << 1] = sums[i];
+            out[(i << 1) + 1] = (middleIsEven ? middle[i] : 0.0) * middleTap;
+        }
+    }
+
+    // Splits the down filter's input into its even and odd samples.
+    VOREX_WIDE_VECTORS
+    void deinterleave (const double* in, double* even, double* odd, size_t numSamples) noexcept
+    {
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            even[i] = in[i << 1];
+            odd[i] = in[(i << 1) + 1];
+        }
+    }
+
     // One half-band FIR: the odd-length linear-phase design in which every
     // other tap but the middle one is zero. Only the even positions of its
     // delay line ever hold data, so the line is one input per sample, M deep.
@@ -145,11 +169,7 @@ struct HalfBandOversampler::Stage
 
             up.convolve (history, sums.data(), numSamples);
 
-            for (size_t i = 0; i < numSamples; ++i)
-            {
-                out[i << 1] = sums[i];
-                out[(i << 1) + 1] = (middleIsEven ? history[i + (up.half + 1) / 2] : 0.0) * middleTap;
-            }
+            interleaveUp (sums.data(), history + (up.half + 1) / 2, middleIsEven, middleTap, out, numSamples);
 
             keepTail (history, depth, numSamples);
         }
@@ -175,11 +195,7 @@ struct HalfBandOversampler::Stage
             auto* odd = oddHistory.getWritePointer ((int) ch);
             auto* samples = output.getChannelPointer (ch);
 
-            for (size_t i = 0; i < numSamples; ++i)
-            {
-                even[depth + i] = in[i << 1];
-                odd[delayLength + i] = in[(i << 1) + 1];
-            }
+            deinterleave (in, even + depth, odd + delayLength, numSamples);
 
             down.convolve (even, sums.data(), numSamples);
 
