@@ -86,6 +86,17 @@ namespace
 }
 
 //==============================================================================
+template <size_t N>
+void PluginProcessor::prepareSaturators (const std::pair<K_514*, K_514::ShaperType> (&saturators)[N], double sampleRate)
+{
+    for (const auto& [saturator, type] : saturators)
+    {
+        saturator->setShaperType (type);
+        saturator->prepare (sampleRate);
+    }
+}
+
+//==============================================================================
 PluginProcessor::PluginProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -135,11 +146,7 @@ PluginProcessor::PluginProcessor()
         { outTransformerClassAB.get(), K_514::ShaperType::clipCascade },
     };
 
-    for (const auto& [saturator, type] : shapers)
-    {
-        saturator->setShaperType (type);
-        saturator->prepare (processSpec.sampleRate);
-    }
+    prepareSaturators (shapers, processSpec.sampleRate);
 
     compressor->envelopeFilter.reset();
 
@@ -216,11 +223,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
         { o2SaturatorA2.get(), K_514::ShaperType::stageCascade },
     };
 
-    for (const auto& [saturator, type] : o2Shapers)
-    {
-        saturator->setShaperType (type);
-        saturator->prepare (processSpec.sampleRate);
-    }
+    prepareSaturators (o2Shapers, processSpec.sampleRate);
 
     sideChainHighPass->prepare (keySpec);
     for (auto* bank : { eqFilterA, eqFilterB, eqFilterC, eqFilterD })

@@ -328,6 +328,10 @@ public:
     juce::Atomic<float>* getMirror (const juce::String& parameterID) noexcept;
 
 private:
+    // Gives each saturator its shaper and prepares it for the rate, in order.
+    template <size_t N>
+    static void prepareSaturators (const std::pair<K_514*, K_514::ShaperType> (&saturators)[N], double sampleRate);
+
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     //==============================================================================
