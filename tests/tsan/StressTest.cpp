@@ -14,6 +14,7 @@ TEST_F (ProcessorTest, SettingsSweptWhileBlocksRunKeepTheOutputFinite)
 
     std::atomic<bool> done { false };
     std::atomic<bool> allFinite { true };
+    std::atomic<int> blocksRun { 0 };
 
     std::thread audio ([&]
     {
@@ -32,6 +33,7 @@ TEST_F (ProcessorTest, SettingsSweptWhileBlocksRunKeepTheOutputFinite)
 
             juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), 4, n);
             p.processBlock (view, midi);
+            ++blocksRun;
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < n; ++i)
@@ -49,7 +51,8 @@ TEST_F (ProcessorTest, SettingsSweptWhileBlocksRunKeepTheOutputFinite)
                                  PluginProcessor::paramO2Slider, PluginProcessor::paramBypassButton, PluginProcessor::paramMix,
                                  PluginProcessor::paramInEQ1Button, PluginProcessor::paramHighpass, PluginProcessor::paramMixingRule };
 
-    for (int i = 0; i < 3000; ++i)
+    // Settings keep changing until enough blocks have run alongside them.
+    for (int i = 0; i < 3000 || (blocksRun.load() < 2000 && i < 2000000); ++i)
     {
         const auto& id = ids[(size_t) i % std::size (ids)];
         if (auto* parameter = p.apvts.getParameter (id))
@@ -68,5 +71,6 @@ TEST_F (ProcessorTest, SettingsSweptWhileBlocksRunKeepTheOutputFinite)
 
     done = true;
     audio.join();
+    EXPECT_GE (blocksRun.load(), 2000);
     EXPECT_TRUE (allFinite.load());
 }
