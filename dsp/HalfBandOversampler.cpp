@@ -329,10 +329,10 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
         // The delay line's process, sample by sample across the channels:
         // each channel keeps its own positions and state, so the result is
         // the same, and the channels' interpolation chains overlap.
-        const auto numChannels = (int) outputBlock.getNumChannels();
+        const auto blockChannels = (int) outputBlock.getNumChannels();
 
         for (size_t i = 0; i < outputBlock.getNumSamples(); ++i)
-            for (int ch = 0; ch < numChannels; ++ch)
+            for (int ch = 0; ch < blockChannels; ++ch)
             {
                 auto& sample = outputBlock.getChannelPointer ((size_t) ch)[i];
                 delay.pushSample (ch, sample);

@@ -202,15 +202,15 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     const auto channels = mainInput != nullptr ? mainInput->getNumberOfChannels() : 0;
     const auto sideChannels = sideInput != nullptr ? sideInput->getNumberOfChannels() : 0;
     const auto outChannels = mainOutput != nullptr ? mainOutput->getNumberOfChannels() : 0;
-    const auto blockSize = juce::jmax (1, samplesPerBlock);
+    const auto maxBlock = juce::jmax (1, samplesPerBlock);
 
-    processSpec = { sampleRate, (juce::uint32) blockSize, (juce::uint32) channels };
+    processSpec = { sampleRate, (juce::uint32) maxBlock, (juce::uint32) channels };
 
     // The key may carry a stereo side-chain under a mono main bus: the
     // key-side filters hold state for every key channel.
     const auto keyChannels = juce::jmax (channels, sideChannels);
-    const juce::dsp::ProcessSpec keySpec { sampleRate, (juce::uint32) blockSize, (juce::uint32) keyChannels };
-    const juce::dsp::ProcessSpec keySpecAtLeastOne { sampleRate, (juce::uint32) blockSize, (juce::uint32) juce::jmax (1, keyChannels) };
+    const juce::dsp::ProcessSpec keySpec { sampleRate, (juce::uint32) maxBlock, (juce::uint32) keyChannels };
+    const juce::dsp::ProcessSpec keySpecAtLeastOne { sampleRate, (juce::uint32) maxBlock, (juce::uint32) juce::jmax (1, keyChannels) };
 
     if (sampleRate > 0.0 && sampleRate != stkContext.sampleRate)
         stkContext.setSampleRate (sampleRate);
@@ -233,7 +233,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     modStageSaturator->setVolume (0.01f);
     modClipSaturator->setVolume (0.01f);
 
-    dryWetMixer->prepareToPlay (sampleRate, blockSize, juce::jmax (1, channels));
+    dryWetMixer->prepareToPlay (sampleRate, maxBlock, juce::jmax (1, channels));
     dryWetMixer->mixer.setWetMixProportion (juce::jlimit (0.0, 1.0, 1.0 - (double) mix.get()));
 
     clipperStage->prepare (keySpecAtLeastOne);
@@ -256,16 +256,16 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     {
         oversampler->factor = 2.0f;
         oversampler->step = 0.5f;
-        oversampler->prepare ((float) sampleRate, blockSize, channels);
-        const auto length = (int) oversampler->factor * blockSize;
+        oversampler->prepare ((float) sampleRate, maxBlock, channels);
+        const auto length = (int) oversampler->factor * maxBlock;
         if (buffer->getNumChannels() != outChannels || buffer->getNumSamples() != length)
             buffer->setSize (outChannels, length);
     }
 
     for (int e = 0; e < OversamplerFactory::numFactorExponents; ++e)
     {
-        OversamplerFactory::prepare (inputOversamplers[e], channels, blockSize);
-        OversamplerFactory::prepare (outputOversamplers[e], channels, blockSize);
+        OversamplerFactory::prepare (inputOversamplers[e], channels, maxBlock);
+        OversamplerFactory::prepare (outputOversamplers[e], channels, maxBlock);
     }
 
     // The delay rings hold the longest compensation any mode can ask for.
@@ -281,10 +281,10 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     brickwallLimiter->prepare (processSpec);
 
-    prepareWorkBuffers (channels, keyChannels, blockSize);
+    prepareWorkBuffers (channels, keyChannels, maxBlock);
     preparedHostChannels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
     preparedSideChannels = sideChannels;
-    hostBuffer.setSize (preparedHostChannels, blockSize);
+    hostBuffer.setSize (preparedHostChannels, maxBlock);
 
     inPeakHoldLeft = -100.0f;
     inPeakHoldRight = -100.0f;
@@ -322,9 +322,9 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     if (mainOut != juce::AudioChannelSet::mono() && mainOut != juce::AudioChannelSet::stereo())
         return false;
 
-    const auto sideChain = layouts.inputBuses.size() > 1 ? layouts.getChannelSet (true, 1)
-                                                          : juce::AudioChannelSet();
-    if (sideChain != juce::AudioChannelSet::mono() && sideChain != juce::AudioChannelSet::stereo())
+    const auto sideChainSet = layouts.inputBuses.size() > 1 ? layouts.getChannelSet (true, 1)
+                                                             : juce::AudioChannelSet();
+    if (sideChainSet != juce::AudioChannelSet::mono() && sideChainSet != juce::AudioChannelSet::stereo())
         return false;
 
     return layouts.getMainInputChannelSet() == mainOut;
@@ -811,7 +811,7 @@ float PluginProcessor::getParameterValue (const juce::String& parameterID) const
     return 0.0f;
 }
 
-void PluginProcessor::prepareWorkBuffers (int numMainChannels, int numKeyChannels, int blockSize)
+void PluginProcessor::prepareWorkBuffers (int numMainChannels, int numKeyChannels, int maxBlock)
 {
     // Everything the chain copies into is sized here for the largest block,
     // so that the blocks only shrink them in place.
@@ -819,13 +819,13 @@ void PluginProcessor::prepareWorkBuffers (int numMainChannels, int numKeyChannel
 
     for (auto* buffer : { &dryBuffer, &bypassBuffer, &wetChainBuffer, &deltaReference, &midBuffer,
                           &sideBuffer, &o2BufferA, &o2BufferB, &eqBandBuffers[0], &eqBandBuffers[1] })
-        buffer->setSize (numMainChannels, blockSize);
+        buffer->setSize (numMainChannels, maxBlock);
 
     for (auto* buffer : { &keyBuffer, &sideChainBuffer, &detectorBuffer, &eqBandBuffers[2], &eqBandBuffers[3] })
-        buffer->setSize (both, blockSize);
+        buffer->setSize (both, maxBlock);
 
-    compressorGains.setSize (2, blockSize);
-    preparedBlockSize = blockSize;
+    compressorGains.setSize (2, maxBlock);
+    preparedBlockSize = maxBlock;
 }
 
 void PluginProcessor::publishMeters() noexcept
@@ -1561,9 +1561,9 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& dry)
         processClipper (keyBuffer);
 
     // Mid and side are read only in a mid or side mode, within this block.
-    const auto midSideMode = s.midSide == 1.0f || s.midSide == 2.0f;
+    const auto splitsMidSide = s.midSide == 1.0f || s.midSide == 2.0f;
 
-    if (c >= 2 && midSideMode)
+    if (c >= 2 && splitsMidSide)
     {
         midBuffer.setSize (c, n, false, false, true);
         sideBuffer.setSize (c, n, false, false, true);

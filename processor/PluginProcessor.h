@@ -349,7 +349,7 @@ private:
 
     void createDSPObjects();
     float getParameterValue (const juce::String& parameterID) const;
-    void prepareWorkBuffers (int numMainChannels, int numKeyChannels, int blockSize);
+    void prepareWorkBuffers (int numMainChannels, int numKeyChannels, int maxBlock);
 
     void processBlockInDouble (juce::AudioBuffer<double>& buffer, int numMainChannels, int numSideChannels, int sideChainStart);
     void publishMeters() noexcept;

@@ -459,7 +459,9 @@ TEST (MCompressor, GainIsExactlyUnityBelowTheKneeAndContinuousAcrossItsEdge)
             const auto gain = (double) curve.compressor.processSample (0, fromdB (edgedB + offset));
 
             if (offset < -1.0e-3 || c.ratio == 1.0)
+            {
                 ASSERT_EQ (gain, 1.0) << "threshold " << c.thresholddB << " offset " << offset;
+            }
 
             ASSERT_LE (gain, previous + 1.0e-6) << "threshold " << c.thresholddB << " offset " << offset;
             ASSERT_GT (gain, 0.998) << "threshold " << c.thresholddB << " offset " << offset;

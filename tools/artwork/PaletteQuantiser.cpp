@@ -181,10 +181,13 @@ PaletteQuantiser::Result PaletteQuantiser::quantise (const juce::Image& image, i
         }
 
         // A few rounds of k-means to settle the colours.
+        std::vector<std::array<double, 4>> sums (centres.size());
+        std::vector<double> weights (centres.size());
+
         for (int round = 0; round < 4; ++round)
         {
-            std::vector<std::array<double, 4>> sums (centres.size(), std::array<double, 4> {});
-            std::vector<double> weights (centres.size(), 0.0);
+            std::fill (sums.begin(), sums.end(), std::array<double, 4> {});
+            std::fill (weights.begin(), weights.end(), 0.0);
 
             for (auto& item : items)
             {
