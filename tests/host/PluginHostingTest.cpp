@@ -187,5 +187,29 @@ TEST_P (HostedPlugin, ProcessesABlock)
     plugin->releaseResources();
 }
 
+// What a host lists before it loads anything: the VST3 factory's class
+// entry and the LV2 manifest carry the product version and, for VST3, the
+// sub-categories hosts sort plug-ins by.
+TEST (HostMetadata, VST3ReportsItsCategoriesAndVersion)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, VOREX_VST3_BUNDLE);
+    ASSERT_EQ (found.size(), 1);
+
+    EXPECT_EQ (found[0]->category, "Fx|Dynamics");
+    EXPECT_EQ (found[0]->version, "2.2.2");
+}
+
+TEST (HostMetadata, LV2ManifestCarriesTheVersion)
+{
+    const auto ttl = juce::File (VOREX_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+    ASSERT_TRUE (ttl.isNotEmpty());
+
+    EXPECT_TRUE (ttl.contains ("doap:revision \"2.2.2\""));
+    EXPECT_TRUE (ttl.contains ("lv2:minorVersion 2 ;"));
+    EXPECT_TRUE (ttl.contains ("lv2:microVersion 2 ;"));
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::ValuesIn (formats),
                           [] (const auto& info) { return std::string (info.param.name); });
