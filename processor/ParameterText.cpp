@@ -3,6 +3,63 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
+
+// The texts of a choice parameter: entry i for the value i, and `other` for
+// any value between or beyond them, itself read as `otherValue` (-1: read as
+// a number). One list serves both directions, so every text shown reads back.
+struct ParameterText::Choices
+{
+    std::vector<const char*> texts;
+    const char* other;
+    int otherValue;
+};
+
+namespace
+{
+    using Choices = ParameterText::Choices;
+
+    const Choices clipperPositions { { "RAW > CLIP", "CLIP > OUT", "OUT > CLIP", "CLIP > S/C" }, "OFF", 4 };
+    const Choices transformerClasses { { "NO TR", "Class A", "Class A/B" }, "NO TR", 0 };
+    const Choices oversamplingTypes { { "Vint.", "Intel.", "HD" }, "No OS", -1 };
+    const Choices channelModes { { "DI", "MID" }, "SIDE", 2 };
+    const Choices mixingRules { { "Linear", "Balanced", "sin3dB" }, "sin6dB", 3 };
+    const Choices dcBlockerFrequencies { { "Low", "LM", "Mid", "MH" }, "High", 4 };
+
+    // Two-state switches: the first text at or below 0.5, the second above.
+    const Choices onOffTexts { { "OFF", "ON" }, "ON", 1 };
+    const Choices eqRoutes { { "S/C", "IN" }, "IN", 1 };
+    const Choices prePostTexts { { "PRE", "POST" }, "POST", 1 };
+    const Choices filterOrders { { "1 Pole", "2 Pole" }, "2 Pole", 1 };
+
+    juce::String textOf (float v, const Choices& choices)
+    {
+        int index = 0;
+        for (auto* text : choices.texts)
+            if (v == (float) index++)
+                return text;
+        return choices.other;
+    }
+
+    juce::String switchTextOf (float v, const Choices& choices)
+    {
+        return choices.texts[v > 0.5f ? 1 : 0];
+    }
+
+    // The value whose text equals t, or -1 when none does.
+    int valueOf (const juce::String& t, const Choices& choices)
+    {
+        const auto typed = t.trim();
+        int index = 0;
+        for (auto* text : choices.texts)
+        {
+            if (typed.equalsIgnoreCase (text))
+                return index;
+            ++index;
+        }
+        return typed.equalsIgnoreCase (choices.other) ? choices.otherValue : -1;
+    }
+}
 
 juce::String ParameterText::fixed (float value, int decimals)
 {
@@ -18,7 +75,7 @@ juce::String ParameterText::plain (float value)
     return buffer;
 }
 
-juce::String ParameterText::onOff (float v, int) { return v > 0.5f ? "ON" : "OFF"; }
+juce::String ParameterText::onOff (float v, int) { return switchTextOf (v, onOffTexts); }
 juce::String ParameterText::decibels2 (float v, int) { return fixed (v, 2) + " dB"; }
 juce::String ParameterText::decibels1 (float v, int) { return fixed (v, 1) + " dB"; }
 juce::String ParameterText::plainNumber (float v, int) { return plain (v); }
@@ -45,29 +102,18 @@ juce::String ParameterText::frequency (float v, int)
 }
 
 
-juce::String ParameterText::eqRoute (float v, int) { return v > 0.5f ? "IN" : "S/C"; }
+juce::String ParameterText::eqRoute (float v, int) { return switchTextOf (v, eqRoutes); }
 juce::String ParameterText::milliseconds1 (float v, int) { return fixed (v, 1) + " ms"; }
 juce::String ParameterText::percent2 (float v, int) { return fixed (v * 100.0f, 2); }
 
-// Texts of choice parameters: the entry whose index the value equals exactly,
-// or `other` for any value between or beyond them.
-static juce::String choice (float v, std::initializer_list<const char*> texts, const char* other)
-{
-    int index = 0;
-    for (auto* text : texts)
-        if (v == (float) index++)
-            return text;
-    return other;
-}
-
-juce::String ParameterText::clipperPosition (float v, int) { return choice (v, { "RAW > CLIP", "CLIP > OUT", "OUT > CLIP", "CLIP > S/C" }, "OFF"); }
-juce::String ParameterText::transformerClass (float v, int) { return choice (v, { "NO TR", "Class A", "Class A/B" }, "NO TR"); }
-juce::String ParameterText::oversamplingType (float v, int) { return choice (v, { "Vint.", "Intel.", "HD" }, "No OS"); }
-juce::String ParameterText::channelMode (float v, int) { return choice (v, { "DI", "MID" }, "SIDE"); }
-juce::String ParameterText::prePost (float v, int) { return v > 0.5f ? "POST" : "PRE"; }
-juce::String ParameterText::filterOrder (float v, int) { return v > 0.5f ? "2 Pole" : "1 Pole"; }
-juce::String ParameterText::mixingRule (float v, int) { return choice (v, { "Linear", "Balanced", "sin3dB" }, "sin6dB"); }
-juce::String ParameterText::dcBlockerFrequency (float v, int) { return choice (v, { "Low", "LM", "Mid", "MH" }, "High"); }
+juce::String ParameterText::clipperPosition (float v, int) { return textOf (v, clipperPositions); }
+juce::String ParameterText::transformerClass (float v, int) { return textOf (v, transformerClasses); }
+juce::String ParameterText::oversamplingType (float v, int) { return textOf (v, oversamplingTypes); }
+juce::String ParameterText::channelMode (float v, int) { return textOf (v, channelModes); }
+juce::String ParameterText::prePost (float v, int) { return switchTextOf (v, prePostTexts); }
+juce::String ParameterText::filterOrder (float v, int) { return switchTextOf (v, filterOrders); }
+juce::String ParameterText::mixingRule (float v, int) { return textOf (v, mixingRules); }
+juce::String ParameterText::dcBlockerFrequency (float v, int) { return textOf (v, dcBlockerFrequencies); }
 
 juce::String ParameterText::linkPercent (float v, int) { return plain (v) + " %"; }
 juce::String ParameterText::empty (float, int) { return {}; }
@@ -121,5 +167,23 @@ float ParameterText::frequencyFromText (const juce::String& t)
 
 float ParameterText::onOffFromText (const juce::String& t)
 {
+    if (const auto value = valueOf (t, onOffTexts); value >= 0)
+        return (float) value;
     return leadingNumber (t) != 0.0 ? 1.0f : 0.0f; // NaN compares unequal: on
 }
+
+float ParameterText::choiceFromText (const juce::String& t, const Choices& choices)
+{
+    const auto value = valueOf (t, choices);
+    return value >= 0 ? (float) value : number (t);
+}
+
+float ParameterText::eqRouteFromText (const juce::String& t) { return choiceFromText (t, eqRoutes); }
+float ParameterText::transformerClassFromText (const juce::String& t) { return choiceFromText (t, transformerClasses); }
+float ParameterText::clipperPositionFromText (const juce::String& t) { return choiceFromText (t, clipperPositions); }
+float ParameterText::oversamplingTypeFromText (const juce::String& t) { return choiceFromText (t, oversamplingTypes); }
+float ParameterText::channelModeFromText (const juce::String& t) { return choiceFromText (t, channelModes); }
+float ParameterText::prePostFromText (const juce::String& t) { return choiceFromText (t, prePostTexts); }
+float ParameterText::filterOrderFromText (const juce::String& t) { return choiceFromText (t, filterOrders); }
+float ParameterText::mixingRuleFromText (const juce::String& t) { return choiceFromText (t, mixingRules); }
+float ParameterText::dcBlockerFrequencyFromText (const juce::String& t) { return choiceFromText (t, dcBlockerFrequencies); }

@@ -47,9 +47,25 @@ struct ParameterText
     static float eqGainFromText (const juce::String& t); // inverse of eqGain
     static float timeFromText (const juce::String& t);  // ms, or us with the suffix
     static float frequencyFromText (const juce::String& t); // Hz, or kHz with "k"/"kHz"
-    static float onOffFromText (const juce::String& t); // 0 -> off, anything else -> on
+    static float onOffFromText (const juce::String& t); // "ON"/"OFF", else 0 -> off, anything else -> on
+
+    // Readers of the choice and switch texts above: the value whose text the
+    // typed one equals (ignoring case and surrounding space), else the number.
+    static float eqRouteFromText (const juce::String& t);
+    static float transformerClassFromText (const juce::String& t);
+    static float clipperPositionFromText (const juce::String& t);
+    static float oversamplingTypeFromText (const juce::String& t);
+    static float channelModeFromText (const juce::String& t);
+    static float prePostFromText (const juce::String& t);
+    static float filterOrderFromText (const juce::String& t);
+    static float mixingRuleFromText (const juce::String& t);
+    static float dcBlockerFrequencyFromText (const juce::String& t);
+
+    // The texts of one choice or switch parameter (defined with the formats).
+    struct Choices;
 
 private:
+    static float choiceFromText (const juce::String& t, const Choices& choices);
     static double leadingNumber (const juce::String& t);
     static float finite (double value);
 };

@@ -169,7 +169,14 @@ TEST_F (ProcessorTest, TextReadersThroughTheRealParameters)
         { "bypss", "1", 1.0f, 0.0f },
         { "bypss", "0.5", 1.0f, 0.0f },
         { "bypss", "0", 0.0f, 0.0f },
-        { "bypss", "ON", 0.0f, 0.0f },
+        { "bypss", "on", 1.0f, 0.0f },
+        { "bypss", " OFF ", 0.0f, 0.0f },
+        { "bypss", "junk", 0.0f, 0.0f },
+        { "oversampletype", "hd", 2.0f, 0.0f },
+        { "oversampletype", "No OS", 0.0f, 0.0f }, // shown for no value in range: read as a number
+        { "clipposbtn", "off", 4.0f, 0.0f },
+        { "clipposbtn", "3", 3.0f, 0.0f },
+        { "scfilterorder", "1 Pole", 0.0f, 0.0f }, // not the number 1 it starts with
     };
 
     PluginProcessor p;
@@ -186,4 +193,51 @@ TEST_F (ProcessorTest, TextReadersThroughTheRealParameters)
     // "10" on the EQ gain shows as 9.99, not 10.00.
     auto& gain = param (p, "inlpbellgain");
     EXPECT_EQ (gain.getText (gain.getValueForText ("10"), 0), "9.99");
+}
+
+// Whatever text a parameter shows, a host that hands it back (in any letter
+// case) to the parameter's reader gets a value that shows the same text. The
+// EQ gains read a number divided by 8.34 where the text multiplies by
+// 10 / 1.2, so their texts come back at most one hundredth lower.
+TEST_F (ProcessorTest, EveryShownTextReadsBackToTheSameText)
+{
+    const juce::StringArray hundredthLower { "inlpbellgain", "inhpbellgain", "sclpbellgain", "schpbellgain" };
+
+    PluginProcessor p;
+    ASSERT_EQ (p.getParameters().size(), 68);
+
+    for (auto* parameter : p.getParameters())
+    {
+        auto* withId = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (withId, nullptr);
+        const auto& id = withId->paramID;
+        const auto& range = withId->getNormalisableRange();
+
+        // Every step of a stepped parameter with few of them, else 41 points
+        // across the range, and the default.
+        std::vector<float> values;
+        const auto steps = range.interval > 0.0f ? (int) std::lround ((range.end - range.start) / range.interval) : 0;
+        if (steps > 0 && steps <= 40)
+            for (int k = 0; k <= steps; ++k)
+                values.push_back (range.convertTo0to1 (range.start + (float) k * range.interval));
+        else
+            for (int k = 0; k <= 40; ++k)
+                values.push_back ((float) k / 40.0f);
+        values.push_back (withId->getDefaultValue());
+
+        for (const auto normalised : values)
+        {
+            const auto shown = withId->getText (normalised, 0);
+
+            for (const auto& typed : { shown, shown.toLowerCase(), shown.toUpperCase() })
+            {
+                const auto readBack = withId->getText (withId->getValueForText (typed), 0);
+
+                if (hundredthLower.contains (id))
+                    EXPECT_NEAR (readBack.getFloatValue(), shown.getFloatValue(), 0.0101f) << id << " '" << typed << "'";
+                else
+                    EXPECT_EQ (readBack, shown) << id << " '" << typed << "'";
+            }
+        }
+    }
 }
