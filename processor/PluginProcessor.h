@@ -22,6 +22,16 @@
 // their state tree, the EXTRA settings and A/B slots that travel with it, the
 // preset list, every DSP object of the chain and the values it publishes to
 // the editor.
+//
+// Its code is split by concern:
+//   PluginProcessor.cpp               construction, prepareToPlay, timers, capabilities
+//   PluginProcessorLayout.cpp         parameter IDs and the parameter table
+//   PluginProcessorState.cpp          host state, EXTRA settings, start-up preset
+//   PluginProcessorChanges.cpp        the change table and the work it hands to the audio thread
+//   PluginProcessorBlockFrame.cpp     processBlock: precisions, bypass, dry/side-chain/key signals
+//   PluginProcessorInputSection.cpp   wet chain up to the stereo link of the key
+//   PluginProcessorDynamics.cpp       automatic timing, compressor, MOD saturation
+//   PluginProcessorOutputSection.cpp  SOUL, drifts, output stages, mix, limiter, meters, listening
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener,
                         public juce::MultiTimer
@@ -363,22 +373,42 @@ private:
     void calculateRMSLevel (juce::SmoothedValue<double>& meter, juce::AudioBuffer<double>& buffer, int channel) noexcept;
     void processClipper (juce::AudioBuffer<double>& buffer) noexcept;
     void processTransformer (bool inputSide) noexcept;
+    void processInputSection (juce::AudioBuffer<double>& dry) noexcept;
     void processDynamics() noexcept;
+    void processOutputSection (juce::AudioBuffer<double>& dry) noexcept;
     void processDrifts() noexcept;
     void mixMidAndSide (juce::AudioBuffer<double>& mid, juce::AudioBuffer<double>& side, juce::AudioBuffer<double>& out) noexcept;
     void processO2Saturations (juce::AudioBuffer<double>& buffer) noexcept;
     void mixDryWet (juce::AudioBuffer<double>& dry) noexcept;
     void updateEQSection (int section, float jitter);
     void applyO2Work();
-    void applyRow (int row);
     void updatePeakHold (std::atomic<float>& hold, const juce::AudioBuffer<double>& buffer, int channel, bool restartsHold) noexcept;
 
-    // One flag per row of the change table whose work waits for the audio
-    // thread, and one that says any of them may be set.
-    static constexpr int numTableRows = 70;
-    std::array<std::atomic<bool>, numTableRows> pendingRow;
+    // The change table (PluginProcessorChanges.cpp): each ID whose changes
+    // are handled, its mirror, and the work that waits for the audio thread
+    // (null when storing the mirror is all).
+    struct ChangeRow
+    {
+        const juce::String* id;
+        juce::Atomic<float> PluginProcessor::* mirror;
+        void (*work) (PluginProcessor&, float);
+    };
+    static constexpr int numChangeRows = 70;
+    static const ChangeRow changeRows[];
+    static int changeRowOf (const juce::String& parameterID) noexcept;
+
+    // The parameters of the four EQ sections, in processing order.
+    struct EQSection
+    {
+        const juce::String* frequencyID;
+        juce::Atomic<float> PluginProcessor::* on, PluginProcessor::* type, PluginProcessor::* gain, PluginProcessor::* frequency;
+    };
+    static const EQSection eqSections[4];
+
+    // One flag per row of the change table whose work is waiting, and one
+    // that says any of them may be set.
+    std::array<std::atomic<bool>, numChangeRows> pendingRow;
     std::atomic<bool> anyPending { false };
-    static bool rowHasWork (int row) noexcept;
     std::atomic<bool> peakHoldRestartRequested { false };
     std::atomic<int> latencyToReport { -1 };
     int computedLatency = 0;
@@ -432,13 +462,20 @@ private:
     // it is missing; then loads the first preset into the state and both A/B slots.
     void loadStartupPreset();
 
-    struct MirrorEntry
+    // The parameter table (PluginProcessorLayout.cpp), in the host's order.
+    struct LayoutRow
     {
+        enum Kind { number, bandOneFrequency, onOff };
+
         const juce::String* id;
-        juce::Atomic<float>* mirror;
+        const char* name;
+        juce::Atomic<float> PluginProcessor::* mirror;
+        Kind kind;
+        float minimum, maximum, step, skew; // numbers only; band-1 frequencies take eq1RangeStart..eq1RangeEnd
+        juce::String (*toText) (float, int);
+        float (*fromText) (const juce::String&);
     };
-    std::vector<MirrorEntry> mirrorTable;
-    void buildMirrorTable();
+    static const LayoutRow layoutRows[];
 
     juce::CriticalSection stateLock;
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dsp/K_514.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// Small buffer operations the sections of the wet chain share.
+namespace ChainBuffers
+{
+    inline void copyInto (juce::AudioBuffer<double>& dest, const juce::AudioBuffer<double>& source) noexcept
+    {
+        dest.setSize (source.getNumChannels(), source.getNumSamples(), false, false, true);
+        for (int ch = 0; ch < source.getNumChannels(); ++ch)
+            dest.copyFrom (ch, 0, source, ch, 0, source.getNumSamples());
+    }
+
+    // The saturator on the first numChannels channels; it shapes only the
+    // first two, and a pair runs side by side.
+    inline void render (K_514& saturator, double* const* channels, int numChannels, int numSamples) noexcept
+    {
+        if (numChannels >= 2)
+            saturator.processStereoBlock (channels[0], channels[1], numSamples);
+        else if (numChannels == 1)
+            saturator.processBlock (channels[0], numSamples, 0);
+    }
+
+    inline void render (K_514& saturator, juce::AudioBuffer<double>& buffer, int numChannels) noexcept
+    {
+        render (saturator, buffer.getArrayOfWritePointers(), numChannels, buffer.getNumSamples());
+    }
+
+    inline float peakOf (const juce::AudioBuffer<double>& buffer, int channel) noexcept
+    {
+        if (buffer.hasBeenCleared())
+            return 0.0f;
+        const auto range = juce::FloatVectorOperations::findMinAndMax (buffer.getReadPointer (channel), buffer.getNumSamples());
+        return (float) juce::jmax (-range.getStart(), range.getEnd());
+    }
+
+    // Mean over the channels of each channel's RMS; 0 for no channels or samples.
+    inline float meanRms (const juce::AudioBuffer<double>& buffer) noexcept
+    {
+        const auto channels = buffer.getNumChannels();
+        const auto samples = buffer.getNumSamples();
+        if (channels == 0 || samples == 0 || buffer.hasBeenCleared())
+            return 0.0f;
+
+        float sum = 0.0f;
+        for (int ch = 0; ch < channels; ++ch)
+            sum += (float) buffer.getRMSLevel (ch, 0, samples);
+        return sum / (float) channels;
+    }
+
+    inline float decibelsOrFloor (float level) noexcept
+    {
+        return level > 0.0f ? juce::jmax (20.0f * std::log10 (level), -100.0f) : -100.0f;
+    }
+}

@@ -1,0 +1,234 @@
+// The host edge of the audio path: both precisions, host bypass, long blocks
+// in prepared-size pieces, the dry, side-chain and key signals of a block.
+#include "PluginProcessor.h"
+
+//==============================================================================
+void PluginProcessor::takeSnapshot() noexcept
+{
+    auto& s = snapshot;
+    s.bypass = bypass.get();
+    s.sideChain = sideChain.get();
+    s.oversampling = oversampling.get();
+    s.oversamplingType = oversamplingType.get();
+    s.phaseFlip = wetPhaseFlip.get();
+    s.mixedPhaseFlip = mixedPhaseFlip.get();
+    s.clipperPosition = clipperPosition.get();
+    s.midSide = midSideMode.get();
+    s.midSideSolo = midSideSolo.get();
+    s.inClass = inClass.get();
+    s.outClass = outClass.get();
+    s.highpass = highpass.get();
+    s.scFilterOrder = scFilterOrder.get();
+
+    for (int k = 0; k < 4; ++k)
+    {
+        s.eqOn[k] = (this->*eqSections[k].on).get();
+        s.eqType[k] = (this->*eqSections[k].type).get();
+        s.eqGain[k] = (this->*eqSections[k].gain).get();
+    }
+
+    s.link = link.get();
+    s.linkPercent = linkPercent.get();
+    s.autoAttack = autoAttack.get();
+    s.autoRelease = autoRelease.get();
+    s.modSaturation = modSaturation.get();
+    s.soul = soul.get();
+    s.o2 = o2.get();
+    s.clipper = clipperThreshold.get();
+    s.mixPosition = mixPosition.get();
+    s.o2Position = o2Position.get();
+    s.limiterOn = limiterOn.get();
+    s.delta = delta.get();
+    s.listen = sideChainListen.get();
+    s.clipMeterUnit = clipMeterDisplayUnit.get();
+}
+
+int PluginProcessor::sideChainChannelsIn (int bufferChannels, int numMainChannels) const noexcept
+{
+    // Some hosts (the Standalone among them) hand over fewer channels than
+    // the side-chain bus declares.
+    return juce::jlimit (0, preparedSideChannels, bufferChannels - numMainChannels);
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processHostBuffer (buffer, false);
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processHostBuffer (buffer, false);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processHostBuffer (buffer, true);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processHostBuffer (buffer, true);
+}
+
+template <typename Sample>
+void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool hostBypassed)
+{
+    if (! hostBypassed)
+    {
+        const auto next = blockCounter.load() + 1;
+        blockCounter.store (next <= 10000 ? next : 0);
+    }
+
+    const auto numSamples = buffer.getNumSamples();
+    if (numSamples < 1 || preparedBlockSize < 1)
+        return;
+
+    const auto* mainInput = getBus (true, 0);
+    const auto busChannels = mainInput != nullptr ? mainInput->getNumberOfChannels() : 0;
+    const auto numMain = juce::jmin (busChannels, (int) processSpec.numChannels, buffer.getNumChannels());
+    const auto numSide = sideChainChannelsIn (buffer.getNumChannels(), busChannels);
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), preparedHostChannels,
+                                         busChannels + numSide);
+
+    // Blocks longer than prepared run in prepared-size pieces.
+    for (int offset = 0; offset < numSamples; offset += preparedBlockSize)
+    {
+        const auto length = juce::jmin (preparedBlockSize, numSamples - offset);
+
+        applyPendingWork();
+        takeSnapshot();
+
+        if constexpr (std::is_same_v<Sample, double>)
+        {
+            juce::AudioBuffer<double> chunk (buffer.getArrayOfWritePointers(), numChannels, offset, length);
+
+            if (hostBypassed)
+                bypassChunk (chunk, numMain);
+            else
+                processBlockInDouble (chunk, numMain, numSide, busChannels);
+        }
+        else
+        {
+            hostBuffer.setSize (numChannels, length, false, false, true);
+
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                const auto* source = buffer.getReadPointer (ch, offset);
+                auto* dest = hostBuffer.getWritePointer (ch);
+                for (int i = 0; i < length; ++i)
+                    dest[i] = (double) source[i];
+            }
+
+            if (hostBypassed)
+                bypassChunk (hostBuffer, numMain);
+            else
+                processBlockInDouble (hostBuffer, numMain, numSide, busChannels);
+
+            for (int ch = 0; ch < numMain; ++ch)
+            {
+                const auto* source = hostBuffer.getReadPointer (ch);
+                auto* dest = buffer.getWritePointer (ch, offset);
+                for (int i = 0; i < length; ++i)
+                    dest[i] = (float) source[i];
+            }
+        }
+    }
+}
+
+void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& buffer, int numMainChannels)
+{
+    if (snapshot.oversampling <= 0.5f || activeOversampling == StageOversampling::none)
+        return;
+
+    juce::AudioBuffer<double> main (buffer.getArrayOfWritePointers(), numMainChannels, buffer.getNumSamples());
+    inputStageDelay.process (main);
+    outputStageDelay.process (main);
+}
+
+void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, int numMainChannels,
+                                            int numSideChannels, int sideChainStart)
+{
+    const auto n = buffer.getNumSamples();
+    const auto c = numMainChannels;
+    const auto s = numSideChannels;
+
+    dryBuffer.setSize (c, n, false, false, true);
+    for (int ch = 0; ch < c; ++ch)
+        dryBuffer.copyFrom (ch, 0, buffer, ch, 0, n);
+
+    const auto bypassed = snapshot.bypass != 0.0f;
+
+    // Runs on every block so the line holds the latest input when bypass
+    // engages; a line without delay holds nothing, and then only a bypassed
+    // block reads the copy.
+    if (bypassed || ! bypassDelay.bypass)
+    {
+        bypassBuffer.setSize (c, n, false, false, true);
+        for (int ch = 0; ch < c; ++ch)
+            bypassBuffer.copyFrom (ch, 0, dryBuffer, ch, 0, n);
+        bypassDelay.process (bypassBuffer);
+    }
+
+    sideChainBuffer.setSize (s, n, false, false, true);
+    for (int ch = 0; ch < s; ++ch)
+        sideChainBuffer.copyFrom (ch, 0, buffer, sideChainStart + ch, 0, n);
+
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (! bypassed)
+    {
+        inTrimGain->process (dryBuffer);
+        inTrimGain->process (sideChainBuffer);
+    }
+
+    // The key; a mono key under a stereo wet signal drives both channels.
+    const auto& keySource = (snapshot.sideChain != 0.0f && s > 0) ? sideChainBuffer : dryBuffer;
+    const auto keyChannels = (keySource.getNumChannels() == 1 && c >= 2) ? c : keySource.getNumChannels();
+    keyBuffer.setSize (keyChannels, n, false, false, true);
+    for (int ch = 0; ch < keyChannels; ++ch)
+        keyBuffer.copyFrom (ch, 0, keySource, juce::jmin (ch, keySource.getNumChannels() - 1), 0, n);
+
+    if (! bypassed)
+    {
+        processWet (dryBuffer);
+    }
+    else
+    {
+        // Keep the dry alignment lines fed, so leaving bypass continues the
+        // dry signal without a gap.
+        if (activeOversampling != StageOversampling::none)
+        {
+            inputStageDelay.process (dryBuffer);
+            outputStageDelay.process (dryBuffer);
+        }
+
+        for (int ch = 0; ch < c; ++ch)
+            dryBuffer.copyFrom (ch, 0, bypassBuffer, ch, 0, n);
+    }
+
+    for (int ch = 0; ch < c; ++ch)
+        buffer.copyFrom (ch, 0, dryBuffer, ch, 0, n);
+
+    publishMeters();
+}
+
+void PluginProcessor::publishMeters() noexcept
+{
+    inRmsLeft = (float) inRmsLeftMeter.getCurrentValue();
+    inRmsRight = (float) inRmsRightMeter.getCurrentValue();
+    outRmsLeft = (float) outRmsLeftMeter.getCurrentValue();
+    outRmsRight = (float) outRmsRightMeter.getCurrentValue();
+    gainReductionDb = (float) gainReductionSmoother.getCurrentValue();
+    clipperGainReduction = (float) clipperMeter.getCurrentValue();
+    limiterGainReduction = (float) brickwallLimiter->firstStage.grMeter.getCurrentValue()
+                           + (float) brickwallLimiter->secondStage.grMeter.getCurrentValue();
+}
+
+// The wet chain of one block: the input section, the dynamics, then colour,
+// mix and output; the dry buffer holds the block's output afterwards.
+void PluginProcessor::processWet (juce::AudioBuffer<double>& dry)
+{
+    processInputSection (dry);
+    processDynamics();
+    processOutputSection (dry);
+}

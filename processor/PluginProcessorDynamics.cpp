@@ -1,0 +1,102 @@
+// The wet chain's dynamics: automatic timing, the compressor driven by the
+// key, the MOD saturators and the gain-reduction meter.
+#include "PluginProcessor.h"
+
+#include "ChainBuffers.h"
+
+using namespace ChainBuffers;
+
+void PluginProcessor::processDynamics() noexcept
+{
+    const auto& s = snapshot;
+    auto& wet = wetChainBuffer;
+    auto& envelope = compressor->envelopeFilter;
+    const auto n = wet.getNumSamples();
+    const auto keyChannels = keyBuffer.getNumChannels();
+
+    envelope.autoAttack = s.autoAttack != 0.0f;
+    envelope.autoRelease = s.autoRelease != 0.0f;
+
+    if ((envelope.autoAttack || envelope.autoRelease) && keyChannels > 0)
+    {
+        copyInto (detectorBuffer, keyBuffer);
+        if (keyChannels >= 2)
+        {
+            for (int ch = 1; ch < keyChannels; ++ch)
+                detectorBuffer.addFrom (0, 0, detectorBuffer, ch, 0, n);
+            detectorBuffer.applyGain (0, 0, n, (double) (1.0f / (float) keyChannels));
+        }
+        envelope.updateAutoTimes (detectorBuffer.getReadPointer (0), n);
+    }
+
+    const auto modOn = s.modSaturation > 0.5f;
+    float sumDb = 0.0f;
+    bool limited = grLimitReached.load() != 0;
+
+    // In chunks: the gains and the MOD volumes they call for sample by
+    // sample, then the MOD saturators over the chunk. Each saturator keeps to
+    // its own state, so this gives what interleaving them per sample gave.
+    constexpr int chunk = 64;
+    float clipVolumes[chunk], stageVolumes[chunk];
+
+    // A stereo pair takes all its gains first, the two envelopes side by
+    // side; the compressor then stands where channel 1's last sample leaves
+    // it, as after the loop below, and nothing in that loop reads it sooner.
+    const auto pairs = wet.getNumChannels() == 2 && keyChannels >= 2
+                    && compressor->envelopeFilter.getNumChannels() >= 2 && compressorGains.getNumSamples() >= n;
+
+    if (pairs)
+        compressor->processSamplePairs (keyBuffer.getReadPointer (0), keyBuffer.getReadPointer (1),
+                                        compressorGains.getWritePointer (0), compressorGains.getWritePointer (1), n);
+
+    for (int ch = 0; ch < wet.getNumChannels(); ++ch)
+    {
+        auto* data = wet.getWritePointer (ch);
+        const auto* key = keyChannels > ch ? keyBuffer.getReadPointer (ch) : nullptr;
+        const auto* gains = pairs ? compressorGains.getReadPointer (ch) : nullptr;
+
+        for (int start = 0; start < n; start += chunk)
+        {
+            const auto length = juce::jmin (chunk, n - start);
+
+            for (int k = 0; k < length; ++k)
+            {
+                const auto i = start + k;
+                const auto g = gains != nullptr ? gains[i] : compressor->processSample (ch, key != nullptr ? key[i] : 0.0);
+                compressor->currentGain = g;
+                data[i] *= (double) g;
+                limited = compressor->grLimitActive;
+
+                // A unity gain is 0 dB; most samples of a quiet or unset compressor are.
+                const auto gDb = g == 1.0f ? 0.0f : g > 0.0f ? juce::jmax (20.0f * std::log10 (g), -100.0f) : -100.0f;
+                sumDb += gDb;
+
+                if (modOn)
+                {
+                    const auto a = juce::jmin (30.0f, -0.75f * gDb);
+                    const auto b = juce::jmin (50.0f, -1.25f * gDb);
+                    const auto j = (2.0f * modJitterRandom.nextFloat() - 1.0f) * 0.01f;
+                    clipVolumes[k] = (a + j * a) / 100.0f;
+                    stageVolumes[k] = (b + j * b) / 100.0f;
+                }
+            }
+
+            if (modOn)
+            {
+                modClipSaturator->processBlockWithVolumes (data + start, clipVolumes, length, ch);
+                modStageSaturator->processBlockWithVolumes (data + start, stageVolumes, length, ch);
+            }
+        }
+    }
+
+    grLimitReached.store (limited ? 1 : 0);
+
+    const auto count = wet.getNumChannels() * n;
+    const auto average = count > 0 ? -sumDb / (float) count : 0.0f;
+
+    gainReductionSmoother.skip (n);
+    if (gainReductionSmoother.getCurrentValue() > (double) average)
+        gainReductionSmoother.setTargetValue (average);
+    else
+        gainReductionSmoother.setCurrentAndTargetValue (average);
+}

@@ -1,0 +1,265 @@
+// The wet chain's input section: alignment, input meters, clipper at the
+// input, mid/side split, input transformer, side-chain filters, EQ and link.
+#include "PluginProcessor.h"
+
+#include "ChainBuffers.h"
+
+using namespace ChainBuffers;
+
+void PluginProcessor::updatePeakHold (std::atomic<float>& hold, const juce::AudioBuffer<double>& buffer,
+                                      int channel, bool restartsHold) noexcept
+{
+    const auto p = peakOf (buffer, channel);
+    if (p > hold.load())
+    {
+        hold.store (p);
+        if (restartsHold)
+            peakHoldRestartRequested.store (true);
+    }
+}
+
+void PluginProcessor::calculateRMSLevel (juce::SmoothedValue<double>& meter, juce::AudioBuffer<double>& buffer, int channel) noexcept
+{
+    const auto n = buffer.getNumSamples();
+    meter.skip (n);
+
+    auto level = -100.0f;
+    if (channel < (int) processSpec.numChannels && n > 0 && channel < buffer.getNumChannels() && ! buffer.hasBeenCleared())
+    {
+        const auto rms = buffer.getRMSLevel (channel, 0, n);
+        if (rms > 0.0)
+            level = (float) juce::jmax (20.0 * std::log10 (rms), -100.0);
+    }
+
+    if (meter.getCurrentValue() > (double) level)
+        meter.setTargetValue (level);
+    else
+        meter.setCurrentAndTargetValue (level);
+}
+
+void PluginProcessor::processClipper (juce::AudioBuffer<double>& buffer) noexcept
+{
+    const auto rmsIn = meanRms (buffer);
+
+    if (clipperEnabled.load())
+    {
+        juce::dsp::AudioBlock<double> block (buffer);
+        juce::dsp::ProcessContextReplacing<double> context (block);
+        clipperStage->firstStage.process (context);
+        clipperStage->secondStage.process (context);
+    }
+
+    const auto rmsOut = meanRms (buffer);
+    const auto d = decibelsOrFloor (rmsIn) - decibelsOrFloor (rmsOut);
+    const auto n = buffer.getNumSamples();
+
+    if (snapshot.clipMeterUnit != 0.0f)
+    {
+        clipperMeter.skip (n);
+        if ((double) d > clipperMeter.getCurrentValue())
+            clipperMeter.setCurrentAndTargetValue (d);
+        else
+            clipperMeter.setTargetValue (d);
+    }
+    else
+    {
+        clipperMeter.skip ((int) ((double) n * 2.5));
+        clipperMeter.setTargetValue (d);
+    }
+}
+
+void PluginProcessor::processTransformer (bool inputSide) noexcept
+{
+    auto& wet = wetChainBuffer;
+    auto& gain = inputSide ? *inTransformerGain : *outTransformerGain;
+    const auto cls = (int) (inputSide ? snapshot.inClass : snapshot.outClass);
+    auto* saturator = cls == 1 ? (inputSide ? inTransformerClassA : outTransformerClassA).get()
+                    : cls == 2 ? (inputSide ? inTransformerClassAB : outTransformerClassAB).get()
+                               : nullptr;
+    const auto c = wet.getNumChannels();
+
+    switch (activeOversampling)
+    {
+        case StageOversampling::none:
+            gain.process (wet);
+            if (saturator != nullptr)
+                render (*saturator, wet, c);
+            break;
+
+        case StageOversampling::framework:
+        {
+            gain.process (wet);
+            if (c == 0)
+                break;
+
+            auto& oversampler = *(inputSide ? inputOversamplers : outputOversamplers)[oversamplingIndex];
+            juce::dsp::AudioBlock<double> block (wet);
+            auto up = oversampler.processSamplesUp (block);
+
+            if (saturator != nullptr)
+            {
+                double* channels[2] = { up.getChannelPointer (0), up.getNumChannels() > 1 ? up.getChannelPointer (1) : nullptr };
+                render (*saturator, channels, juce::jmin (2, (int) up.getNumChannels()), (int) up.getNumSamples());
+            }
+
+            oversampler.processSamplesDown (block);
+            break;
+        }
+
+        case StageOversampling::vintage:
+        {
+            auto& oversampler = inputSide ? *vintageInputOversampler : *vintageOutputOversampler;
+            auto& up = inputSide ? vintageInputBuffer : vintageOutputBuffer;
+            oversampler.process (wet, up);
+            gain.process (up);
+            if (saturator != nullptr)
+                render (*saturator, up, up.getNumChannels());
+            oversampler.decimator (wet, up);
+            break;
+        }
+    }
+}
+
+//==============================================================================
+void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexcept
+{
+    const auto& s = snapshot;
+    const auto c = dry.getNumChannels();
+    const auto n = dry.getNumSamples();
+    auto& wet = wetChainBuffer;
+
+    copyInto (wet, dry);
+
+    if (activeOversampling != StageOversampling::none)
+    {
+        inputStageDelay.process (dry);
+        outputStageDelay.process (dry);
+    }
+
+    // Only the delta output reads the reference, within this block.
+    if (s.delta != 0.0f)
+        copyInto (deltaReference, dry);
+
+    if (s.phaseFlip != 0.0f)
+        wet.applyGain (-1.0);
+
+    if (c >= 1) updatePeakHold (inPeakHoldLeft, wet, 0, true);
+    if (c >= 2) updatePeakHold (inPeakHoldRight, wet, 1, true);
+
+    calculateRMSLevel (inRmsLeftMeter, dry, 0);
+    if (c >= 2)
+        calculateRMSLevel (inRmsRightMeter, dry, 1);
+
+    if (s.clipperPosition == 0.0f)
+        processClipper (wet);
+    else if (s.clipperPosition == 3.0f)
+        processClipper (keyBuffer);
+
+    // Mid and side are read only in a mid or side mode, within this block.
+    const auto splitsMidSide = s.midSide == 1.0f || s.midSide == 2.0f;
+
+    if (c >= 2 && splitsMidSide)
+    {
+        midBuffer.setSize (c, n, false, false, true);
+        sideBuffer.setSize (c, n, false, false, true);
+        const auto* left = wet.getReadPointer (0);
+        const auto* right = wet.getReadPointer (1);
+        auto* mid = midBuffer.getWritePointer (0);
+        auto* side = sideBuffer.getWritePointer (0);
+
+        for (int i = 0; i < n; ++i)
+        {
+            mid[i] = (double) (float) ((left[i] + right[i]) * 0.5);
+            side[i] = (double) (float) ((left[i] - right[i]) * 0.5);
+        }
+
+        for (int ch = 1; ch < c; ++ch)
+        {
+            midBuffer.copyFrom (ch, 0, midBuffer, 0, 0, n);
+            sideBuffer.copyFrom (ch, 0, sideBuffer, 0, 0, n);
+        }
+
+        if (s.midSide == 1.0f)
+            copyInto (wet, midBuffer);
+        else if (s.midSide == 2.0f)
+            copyInto (wet, sideBuffer);
+    }
+
+    processTransformer (true);
+
+    if (highpassEnabled.load() && s.highpass >= 10.0f)
+    {
+        if (s.scFilterOrder != 0.0f)
+        {
+            // Channels keep their own states, so a stereo key runs both side by side.
+            const auto channels = juce::jmin (keyBuffer.getNumChannels(), sideChainFilterChannels);
+            auto* const* data = keyBuffer.getArrayOfWritePointers();
+            int ch = 0;
+
+            for (; ch + 1 < channels; ch += 2)
+                for (int i = 0; i < n; ++i)
+                {
+                    data[ch][i] = sideChainFilter.processSample (ch, data[ch][i]);
+                    data[ch + 1][i] = sideChainFilter.processSample (ch + 1, data[ch + 1][i]);
+                }
+
+            for (; ch < channels; ++ch)
+                for (int i = 0; i < n; ++i)
+                    data[ch][i] = sideChainFilter.processSample (ch, data[ch][i]);
+        }
+        else
+        {
+            sideChainHighPass->process (keyBuffer);
+        }
+    }
+
+    // The band filters run on every block, so that switching a band on
+    // continues without a jump; two at a time, as their buffers are apart.
+    for (int k = 0; k < 4; ++k)
+        copyInto (eqBandBuffers[k], k < 2 ? wet : keyBuffer);
+
+    MIIR::processPair (*eqFilterB[0], eqBandBuffers[0], *eqFilterB[1], eqBandBuffers[1]);
+    MIIR::processPair (*eqFilterB[2], eqBandBuffers[2], *eqFilterB[3], eqBandBuffers[3]);
+
+    for (int k = 0; k < 4; ++k)
+        eqBandBuffers[k].applyGain (s.eqGain[k]);
+
+    for (int k = 0; k < 4; ++k)
+    {
+        if (s.eqOn[k] == 0.0f)
+            continue;
+
+        auto& target = k < 2 ? wet : keyBuffer;
+
+        if (s.eqType[k] == 0.0f)
+        {
+            eqFilterA[k]->process (target);
+        }
+        else if (s.eqType[k] == 1.0f)
+        {
+            for (int ch = 0; ch < target.getNumChannels(); ++ch)
+                target.addFrom (ch, 0, eqBandBuffers[k], ch, 0, n);
+        }
+        else if (s.eqType[k] == 2.0f)
+        {
+            eqFilterC[k]->process (target);
+            eqFilterD[k]->process (target);
+        }
+    }
+
+    if (s.link != 0.0f && c == 2 && keyBuffer.getNumChannels() >= 2)
+    {
+        const auto p = (double) (s.linkPercent / 100.0f);
+        auto* key0 = keyBuffer.getWritePointer (0);
+        auto* key1 = keyBuffer.getWritePointer (1);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto l = key0[i] + 1.0;
+            const auto r = key1[i] + 1.0;
+            const auto m = (l + r) * 0.5;
+            key0[i] = l + p * (m - l) - 1.0;
+            key1[i] = r + p * (m - r) - 1.0;
+        }
+    }
+}

@@ -1,0 +1,214 @@
+// The wet chain's colour, mix and output section: SOUL, the drifts, clipper
+// positions after the input, output transformer, mid/side recombination,
+// master gain, O2 and mix, limiter, output trim, meters and listening modes.
+#include "PluginProcessor.h"
+
+#include "ChainBuffers.h"
+
+using namespace ChainBuffers;
+
+void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noexcept
+{
+    const auto& s = snapshot;
+    const auto c = dry.getNumChannels();
+    const auto n = dry.getNumSamples();
+    auto& wet = wetChainBuffer;
+
+    const auto modOn = s.modSaturation > 0.5f;
+    render (modOn ? *soulModSaturator : *soulSaturator, wet, wet.getNumChannels());
+
+    const auto compensationDb = modOn ? -(0.3f + 0.7f * s.soul / 100.0f) : -(0.3f * s.soul / 100.0f - 0.1f);
+    const auto compensation = juce::Decibels::decibelsToGain (compensationDb);
+    for (int ch = 0; ch < juce::jmin (c, wet.getNumChannels()); ++ch)
+        wet.applyGain (ch, 0, n, (double) compensation);
+
+    processDrifts();
+
+    if (s.clipperPosition == 1.0f)
+        processClipper (wet);
+
+    processTransformer (false);
+
+    if (c >= 2)
+    {
+        if (s.midSide == 1.0f)
+        {
+            copyInto (midBuffer, wet);
+            mixMidAndSide (midBuffer, sideBuffer, wet);
+        }
+        else if (s.midSide == 2.0f)
+        {
+            copyInto (sideBuffer, wet);
+            mixMidAndSide (midBuffer, sideBuffer, wet);
+        }
+    }
+
+    auto& output = dry;
+    const auto clipperOff = [this] { clipperMeter.setCurrentAndTargetValue (0.0); };
+
+    if (s.mixPosition == 1.0f)
+    {
+        if (s.clipperPosition == 2.0f) processClipper (wet);
+        if (s.clipperPosition == 4.0f) clipperOff();
+        masterGain->process (wet);
+        if (s.o2Position == 0.0f) processO2Saturations (wet);
+        mixDryWet (output);
+        if (s.o2Position != 0.0f) processO2Saturations (output);
+    }
+    else
+    {
+        if (s.o2Position == 0.0f) processO2Saturations (wet);
+        mixDryWet (output);
+        if (s.o2Position != 0.0f) processO2Saturations (output);
+        if (s.clipperPosition == 2.0f) processClipper (output);
+        if (s.clipperPosition == 4.0f) clipperOff();
+        masterGain->process (output);
+    }
+
+    if (s.limiterOn != 0.0f)
+    {
+        juce::dsp::AudioBlock<double> block (output);
+        juce::dsp::ProcessContextReplacing<double> context (block);
+        brickwallLimiter->firstStage.process (context);
+        brickwallLimiter->secondStage.process (context);
+    }
+
+    outTrimGain->process (output);
+
+    calculateRMSLevel (outRmsLeftMeter, output, 0);
+    if (c >= 2)
+        calculateRMSLevel (outRmsRightMeter, output, 1);
+
+    if (c >= 1) updatePeakHold (outPeakHoldLeft, output, 0, false);
+    if (c >= 2) updatePeakHold (outPeakHoldRight, output, 1, false);
+
+    if (s.delta != 0.0f)
+        for (int ch = 0; ch < c; ++ch)
+        {
+            auto* out = output.getWritePointer (ch);
+            const auto* reference = deltaReference.getReadPointer (ch);
+            for (int i = 0; i < n; ++i)
+                out[i] = reference[i] - out[i];
+        }
+
+    if (s.listen != 0.0f && keyBuffer.getNumChannels() > 0)
+        for (int ch = 0; ch < c; ++ch)
+            output.copyFrom (ch, 0, keyBuffer, juce::jmin (ch, keyBuffer.getNumChannels() - 1), 0, n);
+
+    if (s.mixedPhaseFlip != 0.0f)
+        output.applyGain (-1.0);
+}
+
+void PluginProcessor::processDrifts() noexcept
+{
+    const auto& s = snapshot;
+    const auto now = juce::Time::getMillisecondCounter();
+
+    // Unsigned differences stay right when the counter wraps.
+    const auto d = (float) (driftRandom.nextInt (200) - 100) / 100.0f / 100.0f;
+    colourDrift.value = d;
+
+    if (d != colourDrift.lastValue
+        && (! colourDrift.started || (double) (juce::uint32) (now - colourDrift.lastTimeMs) >= (20.0 * d + 1.0) * 1500.0))
+    {
+        const auto e = 0.15f * d;
+        const auto scale = 1.0f + e;
+
+        clipperStage->thresholddB = (double) ((0.5f * d + 1.0f) * s.clipper);
+        clipperStage->update();
+
+        soulSaturator->setVolume (0.1f * s.soul * scale / 100.0f);
+        soulModSaturator->setVolume (0.08f * s.soul * scale / 100.0f);
+        o2SaturatorB1->setVolume (soulModSaturator->volume);
+        o2SaturatorB2->setVolume (soulSaturator->volume);
+        o2SaturatorA1->setVolume (soulModSaturator->volume + 0.22f * s.o2 * scale);
+        o2SaturatorA2->setVolume (soulSaturator->volume + 0.22f * s.o2 * scale);
+
+        colourDrift.lastValue = d;
+        colourDrift.lastTimeMs = now;
+        colourDrift.started = true;
+    }
+
+    const auto u = (float) (driftRandom.nextInt (200) - 100) / 100.0f / 100.0f;
+    eqDrift.value = u;
+
+    if (u != eqDrift.lastValue
+        && (! eqDrift.started || (float) (juce::uint32) (now - eqDrift.lastTimeMs) >= (1.0f + 0.15f * u) * 30.0f))
+    {
+        for (int section = 0; section < 4; ++section)
+            updateEQSection (section, 0.15f * u);
+
+        eqDrift.lastValue = u;
+        eqDrift.lastTimeMs = now;
+        eqDrift.started = true;
+    }
+}
+
+void PluginProcessor::mixMidAndSide (juce::AudioBuffer<double>& mid, juce::AudioBuffer<double>& side,
+                                     juce::AudioBuffer<double>& out) noexcept
+{
+    out.clear();
+    if (out.getNumChannels() < 2)
+        return;
+
+    const auto* m = mid.getReadPointer (0);
+    const auto* sd = side.getReadPointer (0);
+    auto* left = out.getWritePointer (0);
+    auto* right = out.getWritePointer (1);
+    const auto soloSide = snapshot.midSide == 2.0f && snapshot.midSideSolo == 1.0f;
+    const auto soloMid = snapshot.midSide == 1.0f && snapshot.midSideSolo == 1.0f;
+
+    for (int i = 0; i < out.getNumSamples(); ++i)
+    {
+        if (soloSide)      { left[i] = sd[i]; right[i] = -sd[i]; }
+        else if (soloMid)  { left[i] = m[i]; right[i] = m[i]; }
+        else               { left[i] = m[i] + sd[i]; right[i] = m[i] - sd[i]; }
+    }
+}
+
+void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) noexcept
+{
+    if (! o2Enabled.load())
+        return;
+
+    const auto c = buffer.getNumChannels();
+    const auto n = buffer.getNumSamples();
+
+    // With O2 at 0 the two chains usually stand in exactly the same state;
+    // then chain A would give chain B's samples bit for bit, so B runs alone
+    // and A takes over its result and state.
+    const auto chainsAlike = o2SaturatorA1->rendersLike (*o2SaturatorB1) && o2SaturatorA2->rendersLike (*o2SaturatorB2);
+
+    copyInto (o2BufferB, buffer);
+
+    // Channels are independent, so each saturator takes both in one pass.
+    render (*o2SaturatorB1, o2BufferB, c);
+    render (*o2SaturatorB2, o2BufferB, c);
+
+    if (chainsAlike)
+    {
+        copyInto (o2BufferA, o2BufferB);
+        o2SaturatorA1->copyStateFrom (*o2SaturatorB1);
+        o2SaturatorA2->copyStateFrom (*o2SaturatorB2);
+    }
+    else
+    {
+        copyInto (o2BufferA, buffer);
+
+        render (*o2SaturatorA1, o2BufferA, c);
+        render (*o2SaturatorA2, o2BufferA, c);
+    }
+
+    for (int ch = 0; ch < c; ++ch)
+    {
+        o2BufferA.addFrom (ch, 0, o2BufferB, ch, 0, n, -1.0);
+        o2BufferA.applyGain (ch, 0, n, (double) o2CompensationGain);
+        buffer.addFrom (ch, 0, o2BufferA, ch, 0, n);
+    }
+}
+
+void PluginProcessor::mixDryWet (juce::AudioBuffer<double>& dry) noexcept
+{
+    dryWetMixer->copyWet (wetChainBuffer);
+    dryWetMixer->processBlock (dry, unusedMidi);
+}
