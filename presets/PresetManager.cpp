@@ -31,6 +31,12 @@ juce::String PresetManager::presetNameOf (const juce::File& file)
     return name.dropLastCharacters (Globals::NumOfCharsToDropForPreset);
 }
 
+bool PresetManager::isSetting (const juce::XmlElement& child, const juce::String& key)
+{
+    return child.getTagName().equalsIgnoreCase (Globals::pEXTRATree)
+        && child.getStringAttribute ("id").equalsIgnoreCase (key);
+}
+
 juce::Array<juce::File> PresetManager::pushTheDefaultToTop (juce::Array<juce::File> files) const
 {
     for (int i = 0; i < files.size(); ++i)
@@ -58,22 +64,24 @@ juce::Array<juce::File> PresetManager::sortThePresetsAlphabetically (juce::Array
     return files;
 }
 
-template <typename Change>
-void PresetManager::rewrite (const juce::File& file, Change&& change)
+PresetManager::RewriteResult PresetManager::rewrite (const juce::File& file,
+                                                     const std::function<void (juce::XmlElement&)>& change)
 {
     juce::MemoryBlock original;
-    if (! file.loadFileAsData (original))
-        return;
+    if (! file.existsAsFile() || ! file.loadFileAsData (original))
+        return RewriteResult::notAPreset;
 
     auto xml = StateBlob::toXml (original.getData(), (int) original.getSize());
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (Globals::PluginNameInPresetFile))
-        return; // not ours: leave it byte-identical
+        return RewriteResult::notAPreset; // not ours: leave it byte-identical
 
     change (*xml);
 
     const auto updated = StateBlob::fromXml (*xml);
-    if (updated != original)
-        StateBlob::writeFile (file, updated);
+    if (updated == original)
+        return RewriteResult::unchanged;
+
+    return StateBlob::writeFile (file, updated) ? RewriteResult::written : RewriteResult::failed;
 }
 
 juce::Array<juce::File> PresetManager::parseAndChangeTheIndexNumOFPresets (juce::Array<juce::File> files) const
@@ -83,8 +91,7 @@ juce::Array<juce::File> PresetManager::parseAndChangeTheIndexNumOFPresets (juce:
         rewrite (files.getReference (i), [i] (juce::XmlElement& root)
         {
             for (auto* child : root.getChildIterator())
-                if (child->getTagName().equalsIgnoreCase (Globals::pEXTRATree)
-                    && child->getStringAttribute ("id").equalsIgnoreCase (Globals::pPresetIndex))
+                if (isSetting (*child, Globals::pPresetIndex))
                     child->setAttribute ("value", (double) (float) i); // written as "3.0"
         });
     }
@@ -98,8 +105,7 @@ juce::Array<juce::File> PresetManager::setPresetNames (juce::Array<juce::File> f
         rewrite (file, [&file] (juce::XmlElement& root)
         {
             for (auto* child : root.getChildIterator())
-                if (child->getTagName().equalsIgnoreCase (Globals::pEXTRATree)
-                    && child->getStringAttribute ("id").equalsIgnoreCase (Globals::pPresetName))
+                if (isSetting (*child, Globals::pPresetName))
                     return; // an existing name is kept, even when the file was renamed
 
             auto* entry = root.createNewChildElement (Globals::pEXTRATree);

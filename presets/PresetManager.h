@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // Turns the preset folder into the ordered preset list the rest of the
 // program indexes by position: "Default" first, the others sorted by name,
 // and every preset's stored index and name in agreement with the list.
@@ -38,11 +40,23 @@ public:
     // The preset's name: the file name without the preset extension.
     static juce::String presetNameOf (const juce::File& file);
 
-    juce::File presetFolder;
+    // True when a child of a preset's root is the EXTRA setting `key`
+    // (tag and key in any letter case, as the processor reads them).
+    static bool isSetting (const juce::XmlElement& child, const juce::String& key);
 
-private:
+    // What became of a preset file handed to rewrite().
+    enum class RewriteResult
+    {
+        notAPreset, // unreadable, not a state blob, or another root: left byte-identical
+        unchanged,  // the edit changed no byte, so nothing was written
+        written,
+        failed      // the old file is still in place
+    };
+
     // Reads a preset file, lets `change` edit its tree, and rewrites the file
-    // only when its root is the plug-in's and the bytes differ.
-    template <typename Change>
-    static void rewrite (const juce::File& file, Change&& change);
+    // whole (temporary file and rename) only when its root is the plug-in's
+    // and the bytes differ.
+    static RewriteResult rewrite (const juce::File& file, const std::function<void (juce::XmlElement& root)>& change);
+
+    juce::File presetFolder;
 };
