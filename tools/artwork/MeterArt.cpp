@@ -139,13 +139,16 @@ namespace art
         {
             auto amount = fillOfFrame (i, e.frames, 0.9f);
 
-            auto outer = b.reduced (1.0f);
+            // The panel shows this strip in a box lower than the strip, with
+            // the strip's aspect kept and centred: only rows 5.4 to 29.6
+            // show. The whole bar, bezel included, sits in rows 6 to 29.
+            auto outer = juce::Rectangle<float> (b.getX() + 1.0f, b.getY() + 6.0f, b.getWidth() - 2.0f, 23.0f);
             g.setGradientFill (juce::ColourGradient (bright ? juce::Colour (0xffd2d1cd) : juce::Colour (0xff3a3b3f), 0.0f, outer.getY(),
                                                      bright ? juce::Colour (0xff8f8e8a) : juce::Colour (0xff121214), 0.0f, outer.getBottom(), false));
-            g.fillRoundedRectangle (outer, 6.0f);
-            window (g, outer.reduced (3.0f), 4.0f, juce::Colour (0xff070708));
+            g.fillRoundedRectangle (outer, 4.0f);
+            window (g, outer.reduced (2.0f), 3.0f, juce::Colour (0xff070708));
 
-            auto track = outer.reduced (7.0f, 8.0f);
+            auto track = outer.reduced (6.0f, 3.5f);
             auto pitch = track.getWidth() / (float) segments;
             auto litTo = track.getX() + track.getWidth() * amount;
 
