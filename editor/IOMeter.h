@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "editor/MeterStrip.h"
+
+#include <functional>
+
+namespace meters
+{
+    // Level and held peak of one channel as a segment bar with a peak marker.
+    // Both readings jump up at once and fall in a straight line to -60 dB;
+    // polled every 40 ms.
+    class IOMeter : public juce::Component,
+                    public juce::MultiTimer
+    {
+    public:
+        // Both sources return dB with -100 as silence.
+        IOMeter (std::function<float()>&& levelSource, std::function<float()>&& peakSource);
+        ~IOMeter() override;
+
+        void paint (juce::Graphics&) override;
+        void timerCallback (int timerID) override;
+
+        // Frames that paint draws for the current ramp values.
+        int levelFrameIndex() const;
+        int peakFrameIndex() const;
+
+        static constexpr float floorDb = -60.0f;   // bottom of the scale
+        static constexpr float silenceDb = -100.0f; // what a silent source returns
+
+        std::function<float()> levelSource, peakSource;
+        int numFrames = 65;
+        juce::Array<juce::Image> levelFrames; // 65 frames
+        juce::Array<juce::Image> peakFrames;  // 33 frames, the upper half of the scale's resolution
+        Ramp levelRamp, peakRamp;             // displayed dB
+        float lastLevel = silenceDb, lastPeak = silenceDb;
+
+    private:
+        float read (const std::function<float()>& source) const;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
+    };
+}
