@@ -11,6 +11,8 @@ CrossMovement::CrossMovement (juce::Slider& firstSlider, juce::Slider& secondSli
 {
     second->addListener (this);
     first->addListener (this);
+    // Only the sliders' own presses; it is never shown itself, so it needs
+    // no listening to its own mouse.
     first->addMouseListener (this, false);
     second->addMouseListener (this, false);
 }

@@ -32,7 +32,7 @@ namespace meters
         std::function<float()> levelSource, peakSource;
         int numFrames = 65;
         juce::Array<juce::Image> levelFrames; // 65 frames
-        juce::Array<juce::Image> peakFrames;  // 33 frames, the upper half of the scale's resolution
+        juce::Array<juce::Image> peakFrames;  // 33 frames: the marker moves in half the level's steps
         Ramp levelRamp, peakRamp;             // displayed dB
         float lastLevel = silenceDb, lastPeak = silenceDb;
 
