@@ -12,6 +12,13 @@ namespace
     {
         return value.load (std::memory_order_relaxed);
     }
+
+    // A source that returns the published value as it stands.
+    template <typename T>
+    MeterSources::Source readerOf (const std::atomic<T>& value)
+    {
+        return [v = &value] { return (float) v->load (std::memory_order_relaxed); };
+    }
 }
 
 MeterSources::MeterSources (PluginProcessor& p)
@@ -38,10 +45,7 @@ MeterSources::Source MeterSources::level (Stage stage, Channel channel) const
     const bool input = stage == Stage::input;
 
     if (channel == Channel::left)
-    {
-        auto* rms = input ? &p->inRmsLeft : &p->outRmsLeft;
-        return [rms] { return load (*rms); };
-    }
+        return readerOf (input ? p->inRmsLeft : p->outRmsLeft);
 
     auto* rms = input ? &p->inRmsRight : &p->outRmsRight;
     return [p, rms] { return mainInputIsStereo (*p) ? load (*rms) : silenceDb; };
@@ -64,32 +68,27 @@ MeterSources::Source MeterSources::peak (Stage stage, Channel channel) const
 
 MeterSources::Source MeterSources::gainReduction() const
 {
-    auto* value = &processor.gainReductionDb;
-    return [value] { return load (*value); };
+    return readerOf (processor.gainReductionDb);
 }
 
 MeterSources::Source MeterSources::gainReductionLimit() const
 {
-    auto* flag = &processor.grLimitReached;
-    return [flag] { return (float) flag->load (std::memory_order_relaxed); };
+    return readerOf (processor.grLimitReached);
 }
 
 MeterSources::Source MeterSources::clipperGainReduction() const
 {
-    auto* value = &processor.clipperGainReduction;
-    return [value] { return load (*value); };
+    return readerOf (processor.clipperGainReduction);
 }
 
 MeterSources::Source MeterSources::limiterGainReduction() const
 {
-    auto* value = &processor.limiterGainReduction;
-    return [value] { return load (*value); };
+    return readerOf (processor.limiterGainReduction);
 }
 
 MeterSources::Source MeterSources::blockCounter() const
 {
-    auto* counter = &processor.blockCounter;
-    return [counter] { return (float) counter->load (std::memory_order_relaxed); };
+    return readerOf (processor.blockCounter);
 }
 
 MeterSources::Source MeterSources::proportionOf (const juce::Slider& slider)
