@@ -1,10 +1,15 @@
 // Draws every embedded image of the editor and writes resources/image_N.png.
 //
 //   vorex_artwork [output folder] [image numbers...] [--sheet=contact-sheet.png [--cell=pixels]]
+//                 [--preview=folder [--outlines]]
 //
-// Without numbers every image of the table is drawn. The folder defaults to
-// the source tree's resources folder.
+// Without numbers every image of the table is drawn; "none" draws nothing
+// (for a preview of the stored images). The folder defaults to the source
+// tree's resources folder. The preview writes panel-preview-<theme>.png: the
+// whole panel with its controls over each background, as the editor shows it.
 
+#include "tools/artwork/PanelLabels.h"
+#include "tools/artwork/PanelPreview.h"
 #include "tools/artwork/Painters.h"
 #include "tools/artwork/PaletteQuantiser.h"
 
@@ -12,6 +17,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <vector>
 
 namespace
@@ -268,6 +274,39 @@ namespace
         return file.replaceWithData (best.getData(), best.getDataSize());
     }
 
+    // The panel in each theme, from the images as stored in the folder.
+    int writePreviews (const juce::File& images, const juce::File& folder, bool outlines)
+    {
+        if (! folder.createDirectory())
+            return 1;
+
+        std::map<int, juce::Image> loaded;
+        art::ImageSource source = [&] (int number)
+        {
+            auto& image = loaded[number];
+            if (! image.isValid())
+                image = juce::ImageFileFormat::loadFrom (images.getChildFile ("image_" + juce::String (number) + ".png"));
+            return image;
+        };
+
+        int failures = 0;
+        const char* names[] = { "dark", "bright", "grey" };
+        for (int theme = 0; theme < 3; ++theme)
+        {
+            auto file = folder.getChildFile (juce::String ("panel-preview-") + names[theme] + ".png");
+            juce::String note;
+            if (! writePng (art::panelPreview (theme, source, outlines), file, note))
+            {
+                std::cerr << "failed: " << file.getFullPathName() << "\n";
+                ++failures;
+                continue;
+            }
+            std::cout << file.getFileName() << " " << file.getSize() / 1024 << " KiB\n";
+        }
+
+        return failures;
+    }
+
     // A contact sheet for checking the artwork by eye: a few frames of every
     // strip over the panel colours of the three themes.
     void writeSheet (const juce::Array<std::pair<const ImageTable::Entry*, juce::Image>>& images, const juce::File& file,
@@ -331,8 +370,9 @@ int main (int argc, char** argv)
 {
     juce::File folder (VOREX_RESOURCES_DIR);
     juce::Array<int> wanted;
-    juce::File sheetFile;
+    juce::File sheetFile, previewFolder;
     float sheetCell = 90.0f;
+    bool drawNothing = false, outlines = false;
     juce::Array<std::pair<const ImageTable::Entry*, juce::Image>> drawn;
 
     for (int i = 1; i < argc; ++i)
@@ -342,6 +382,12 @@ int main (int argc, char** argv)
             sheetFile = juce::File::getCurrentWorkingDirectory().getChildFile (arg.fromFirstOccurrenceOf ("=", false, false));
         else if (arg.startsWith ("--cell="))
             sheetCell = (float) arg.fromFirstOccurrenceOf ("=", false, false).getIntValue();
+        else if (arg.startsWith ("--preview="))
+            previewFolder = juce::File::getCurrentWorkingDirectory().getChildFile (arg.fromFirstOccurrenceOf ("=", false, false));
+        else if (arg == "--outlines")
+            outlines = true;
+        else if (arg == "none")
+            drawNothing = true;
         else if (arg.containsOnly ("0123456789"))
             wanted.add (arg.getIntValue());
         else
@@ -357,10 +403,30 @@ int main (int argc, char** argv)
     int failures = 0;
     juce::int64 total = 0;
 
+    // The backgrounds print nothing under a control.
+    int overlaps = PanelArt::checkPanelLabels (PanelArt::labels, PanelArt::screws, PanelArt::rules, [] (const PanelArt::Overlap& o)
+    {
+        std::cerr << "printed under a control: " << o.what << " / " << o.under << "\n";
+    });
+
+    for (auto& label : PanelArt::labels)
+        if (! art::labelFits (label))
+        {
+            std::cerr << "label wider than its box: " << label.text << " (" << art::labelWidth (label) << ")\n";
+            ++overlaps;
+        }
+
     for (auto& entry : ImageTable::entries())
     {
-        if (! wanted.isEmpty() && ! wanted.contains (entry.number))
+        if (drawNothing || (! wanted.isEmpty() && ! wanted.contains (entry.number)))
             continue;
+
+        if (overlaps > 0 && entry.width == (int) PanelLayout::designWidth && entry.height == (int) PanelLayout::designHeight)
+        {
+            std::cerr << "not drawn: image " << entry.number << "\n";
+            ++failures;
+            continue;
+        }
 
         auto painter = painterFor (entry.number);
         if (! painter)
@@ -392,6 +458,9 @@ int main (int argc, char** argv)
 
     if (sheetFile != juce::File())
         writeSheet (drawn, sheetFile, sheetCell);
+
+    if (previewFolder != juce::File())
+        failures += writePreviews (folder, previewFolder, outlines);
 
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/artwork/ArtDrawing.h"
+#include "tools/artwork/PanelLabels.h"
 
 // One painter per kind of artwork; each returns the whole strip of the entry.
 namespace art
@@ -43,6 +44,9 @@ namespace art
 
     // Panels.
     juce::Image background (const ImageTable::Entry&);
+    // Whether a printed label's text fits the box the layout check tested.
+    bool labelFits (const PanelArt::Label&);
+    float labelWidth (const PanelArt::Label&);
     juce::Image logo (const ImageTable::Entry&);
 
     // The gain-reduction scale shared by the needle and the face: where a

@@ -1,47 +1,182 @@
 #include "tools/artwork/Painters.h"
+#include "tools/artwork/PanelLabels.h"
 
 namespace art
 {
+    namespace
+    {
+        juce::Rectangle<float> toRect (PanelLayout::Rect r) { return { r.x, r.y, r.w, r.h }; }
+
+        // The metal plates the panel is assembled from; the seams between
+        // them run where no control is drawn.
+        const juce::Rectangle<float> topStrip { 0.0f, 0.0f, 2334.0f, 50.0f };
+        const juce::Rectangle<float> plates[] = { { 4.0f, 54.0f, 822.0f, 634.0f },
+                                                  { 830.0f, 54.0f, 652.0f, 634.0f },
+                                                  { 1486.0f, 54.0f, 844.0f, 634.0f } };
+
+        juce::Font labelFont (PanelArt::Style style)
+        {
+            const float h = PanelArt::textHeight (style);
+            switch (style)
+            {
+                case PanelArt::Style::brand:   return font (h, true).withExtraKerningFactor (0.12f);
+                case PanelArt::Style::section: return font (h, true).withExtraKerningFactor (0.3f);
+                case PanelArt::Style::control: return font (h, true).withExtraKerningFactor (0.08f);
+                case PanelArt::Style::caption: return font (h, true).withExtraKerningFactor (0.02f);
+                case PanelArt::Style::scale:
+                default:                       return font (h, false);
+            }
+        }
+
+        // Paint filled into shallow engraving: a lip of light below, of
+        // shade above.
+        void engravedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box,
+                           const juce::Font& f, juce::Colour ink, const Palette& p)
+        {
+            g.setFont (f);
+            g.setColour (p.engraveLight);
+            g.drawText (text, box.translated (0.0f, 1.0f), juce::Justification::centred, false);
+            g.setColour (p.engraveDark.withMultipliedAlpha (0.6f));
+            g.drawText (text, box.translated (0.0f, -0.6f), juce::Justification::centred, false);
+            g.setColour (ink);
+            g.drawText (text, box, juce::Justification::centred, false);
+        }
+
+        void screwHead (juce::Graphics& g, juce::Point<float> c, float angle, const Palette& p)
+        {
+            const float r = PanelArt::Screw::radius;
+            juce::Path head;
+            head.addEllipse (juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (c));
+            softShadow (g, head, 3.0f, { 0, 1 }, 0.45f);
+            fillCircle (g, c, r, p.bezelTop, p.bezelBottom);
+            strokeBevel (g, c, r - 0.5f, 1.0f, 0.45f, 0.5f);
+
+            // Cross recess, turned a little differently on every screw.
+            for (float a : { angle, angle + juce::MathConstants<float>::halfPi })
+            {
+                auto from = polar (c, r * 0.62f, a), to = polar (c, r * 0.62f, a + juce::MathConstants<float>::pi);
+                g.setColour (juce::Colours::white.withAlpha (0.35f));
+                g.drawLine ({ from.translated (0.0f, 0.8f), to.translated (0.0f, 0.8f) }, 1.2f);
+                g.setColour (juce::Colours::black.withAlpha (0.7f));
+                g.drawLine ({ from, to }, 1.6f);
+            }
+        }
+
+        void plateFace (juce::Graphics& g, juce::Rectangle<float> area, const Palette& p)
+        {
+            juce::Path body;
+            body.addRoundedRectangle (area, 7.0f);
+            softShadow (g, body, 4.0f, { 0, 2 }, 0.5f);
+            g.setGradientFill (juce::ColourGradient (p.panelTop, 0.0f, area.getY(), p.panelBottom, 0.0f, area.getBottom(), false));
+            g.fillPath (body);
+
+            // Light from the top left: a bright upper lip, a dark lower one.
+            g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.16f), 0.0f, area.getY(),
+                                                     juce::Colours::black.withAlpha (0.35f), 0.0f, area.getBottom(), false));
+            g.strokePath (body, juce::PathStrokeType (1.2f));
+
+            // Brushed grain along the plate: every row a touch lighter or
+            // darker, and a few longer streaks. A fixed seed keeps the
+            // output the same on every run.
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (body);
+            juce::Random random (0x27f0 + (juce::int64) area.getX());
+            for (float y = area.getY(); y < area.getBottom(); y += 1.0f)
+            {
+                const float shade = random.nextFloat() - 0.5f;
+                g.setColour ((shade > 0.0f ? juce::Colours::white : juce::Colours::black).withAlpha (std::abs (shade) * 0.05f));
+                g.fillRect (area.getX(), y, area.getWidth(), 1.0f);
+            }
+
+            for (int i = 0; i < (int) (area.getWidth() * area.getHeight() / 2500.0f); ++i)
+            {
+                const float x = area.getX() + random.nextFloat() * area.getWidth();
+                const float y = area.getY() + (float) random.nextInt ((int) area.getHeight());
+                const float length = 60.0f + random.nextFloat() * 340.0f;
+                g.setColour ((random.nextBool() ? juce::Colours::white : juce::Colours::black).withAlpha (0.025f));
+                g.fillRect (x, y, length, 1.0f);
+            }
+        }
+    }
+
     juce::Image background (const ImageTable::Entry& e)
     {
         const auto& p = paletteFor (e.theme);
+        const bool bright = e.theme == ImageTable::brightTheme;
+        const auto accent = bright ? juce::Colour (0xffb85400)
+                                   : (e.theme == ImageTable::greyTheme ? juce::Colour (0xffffc870) : colours::amber);
 
         return renderStrip (e, [&] (juce::Graphics& g, int, juce::Rectangle<float> b)
         {
-            g.setGradientFill (juce::ColourGradient (p.panelTop, 0.0f, 0.0f, p.panelBottom, 0.0f, b.getBottom(), false));
+            // The chassis shows in the seams between the plates.
+            g.setColour (p.panelBottom.withMultipliedBrightness (0.55f));
             g.fillRect (b);
 
-            // Top bar, a shade darker, with an engraved lower edge.
-            auto bar = b.withHeight (50.0f);
-            g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.18f), 0.0f, 0.0f,
-                                                     juce::Colours::black.withAlpha (0.08f), 0.0f, bar.getBottom(), false));
-            g.fillRect (bar);
-            engrave (g, { 0.0f, 50.0f, b.getRight(), 50.0f }, 1.0f, p);
+            // Top strip, a shade darker than the plates.
+            g.setGradientFill (juce::ColourGradient (p.panelBottom.withMultipliedBrightness (0.9f), 0.0f, 0.0f,
+                                                     p.panelBottom.withMultipliedBrightness (0.75f), 0.0f, topStrip.getBottom(), false));
+            g.fillRect (topStrip);
+            engrave (g, { 0.0f, topStrip.getBottom() - 1.0f, b.getRight(), topStrip.getBottom() - 1.0f }, 1.0f, p);
 
-            // Sections: dynamics, meters, EQ and output.
-            for (auto section : { juce::Rectangle<float> (10.0f, 58.0f, 822.0f, 626.0f),
-                                  juce::Rectangle<float> (840.0f, 58.0f, 654.0f, 626.0f),
-                                  juce::Rectangle<float> (1502.0f, 58.0f, 822.0f, 626.0f) })
+            for (auto& plate : plates)
+                plateFace (g, plate, p);
+
+            // Slots behind the level meters, and display glass behind the
+            // two level readouts above them.
+            window (g, { 847.0f, 149.0f, 48.0f, 458.0f }, 6.0f, juce::Colour (0xff0b0b0c));
+            window (g, { 1425.0f, 149.0f, 48.0f, 458.0f }, 6.0f, juce::Colour (0xff0b0b0c));
+            for (auto* name : { "leftReadoutLabel", "rightReadoutLabel" })
+                window (g, toRect (PanelLayout::designRect (*PanelLayout::find (name))).expanded (1.0f, 1.0f), 4.0f,
+                        juce::Colour (0xff0d0f10));
+
+            // Scale ticks from the numbers towards the meters.
+            for (auto& label : PanelArt::labels)
+                if (label.style == PanelArt::Style::scale && juce::CharacterFunctions::isDigit (label.text[0]))
+                {
+                    const bool left = label.x < 1160.0f;
+                    const float x0 = left ? 899.0f : 1420.0f, x1 = left ? 905.0f : 1414.0f;
+                    g.setColour (p.ink.withAlpha (0.7f));
+                    g.drawLine (x0, label.y, x1, label.y, 1.0f);
+                }
+
+            for (auto& label : PanelArt::labels)
             {
-                g.setColour (juce::Colours::black.withAlpha (0.05f));
-                g.fillRoundedRectangle (section, 10.0f);
-                g.setColour (p.engraveLight);
-                g.drawRoundedRectangle (section.translated (0.0f, 1.0f), 10.0f, 1.0f);
-                g.setColour (p.engraveDark);
-                g.drawRoundedRectangle (section, 10.0f, 1.0f);
+                auto box = toRect (label.box());
+                juce::Colour ink = label.style == PanelArt::Style::section ? accent : p.ink;
+                if (label.style == PanelArt::Style::brand)
+                {
+                    // "K27" in the panel's ink, the name in the accent colour.
+                    auto f = labelFont (label.style);
+                    const auto k27 = juce::String ("K27 ");
+                    const float w1 = f.getStringWidthFloat (k27), w2 = f.getStringWidthFloat ("VOREX");
+                    auto left = box.withWidth (w1).withX (box.getCentreX() - (w1 + w2) * 0.5f);
+                    engravedText (g, k27, left, f, p.ink, p);
+                    engravedText (g, "VOREX", box.withX (left.getRight()).withWidth (w2), f, accent, p);
+                    continue;
+                }
+
+                engravedText (g, label.text, box, labelFont (label.style), ink, p);
             }
 
-            // Slots behind the level meters.
-            window (g, { 846.0f, 142.0f, 50.0f, 470.0f }, 6.0f, juce::Colour (0xff0b0b0c));
-            window (g, { 1424.0f, 142.0f, 50.0f, 470.0f }, 6.0f, juce::Colour (0xff0b0b0c));
+            for (auto& rule : PanelArt::rules)
+                engrave (g, { rule.x1, rule.y, rule.x2, rule.y }, 1.0f, p);
 
-            // Word mark in the free stretch of the top bar.
-            g.setColour (p.ink);
-            g.setFont (font (26.0f));
-            g.drawText ("K27", juce::Rectangle<float> (1490.0f, 8.0f, 64.0f, 34.0f), juce::Justification::centredRight, false);
-            g.setColour (e.theme == ImageTable::brightTheme ? juce::Colour (0xffc25e00) : colours::amber);
-            g.drawText ("VOREX", juce::Rectangle<float> (1560.0f, 8.0f, 130.0f, 34.0f), juce::Justification::centredLeft, false);
+            int n = 0;
+            for (auto& screw : PanelArt::screws)
+                screwHead (g, { screw.x, screw.y }, 0.35f + 0.9f * (float) (n++ % 5), p);
         });
+    }
+
+    // Longest text of each style that fits its box, for the generator's
+    // check: a printed label must stay inside the box the layout check saw.
+    float labelWidth (const PanelArt::Label& label)
+    {
+        return labelFont (label.style).getStringWidthFloat (label.text);
+    }
+
+    bool labelFits (const PanelArt::Label& label)
+    {
+        return labelWidth (label) <= label.w;
     }
 
     juce::Image logo (const ImageTable::Entry& e)
