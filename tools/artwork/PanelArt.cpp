@@ -62,6 +62,43 @@ namespace art
             }
         }
 
+        // One arm of a vortex: from radius inner out by span, winding in by
+        // twist radians towards the centre.
+        juce::Path spiralArm (juce::Point<float> c, float inner, float span, float start, float twist, int steps)
+        {
+            juce::Path arm;
+            for (int s = 0; s <= steps; ++s)
+            {
+                auto u = (float) s / (float) steps;
+                auto pt = polar (c, inner + span * u, start + twist * (1.0f - u));
+                if (s == 0)
+                    arm.startNewSubPath (pt);
+                else
+                    arm.lineTo (pt);
+            }
+            return arm;
+        }
+
+        // The product's mark: a small vortex beside its name.
+        void vortexMark (juce::Graphics& g, juce::Point<float> c, float r, juce::Colour accent, const Palette& p)
+        {
+            juce::Path disc;
+            disc.addEllipse (juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (c));
+            softShadow (g, disc, 2.0f, { 0, 1 }, 0.5f);
+            fillCircle (g, c, r, p.bezelTop, p.bezelBottom);
+            fillCircle (g, c, r - 1.5f, juce::Colour (0xff26272b), juce::Colour (0xff08080a));
+
+            for (int arm = 0; arm < 5; ++arm)
+            {
+                const auto start = juce::MathConstants<float>::twoPi * (float) arm / 5.0f;
+                const auto spiral = spiralArm (c, r * 0.18f, r * 0.62f, start, 2.4f, 16);
+                g.setColour (accent.withAlpha (0.9f));
+                g.strokePath (spiral, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            }
+
+            fillCircle (g, c, r * 0.16f, juce::Colour (0xfffff0c8), accent);
+        }
+
         void plateFace (juce::Graphics& g, juce::Rectangle<float> area, const Palette& p)
         {
             juce::Path body;
@@ -145,11 +182,15 @@ namespace art
                 juce::Colour ink = label.style == PanelArt::Style::section ? accent : p.ink;
                 if (label.style == PanelArt::Style::brand)
                 {
-                    // "K27" in the panel's ink, the name in the accent colour.
+                    // The mark, then "K27" in the panel's ink and the name in
+                    // the accent colour, centred together in the box.
                     auto f = labelFont (label.style);
                     const auto k27 = juce::String ("K27 ");
+                    const float mark = box.getHeight() - 4.0f, gap = 10.0f;
                     const float w1 = f.getStringWidthFloat (k27), w2 = f.getStringWidthFloat ("VOREX");
-                    auto left = box.withWidth (w1).withX (box.getCentreX() - (w1 + w2) * 0.5f);
+                    const float x0 = box.getCentreX() - (mark + gap + w1 + w2) * 0.5f;
+                    vortexMark (g, { x0 + mark * 0.5f, box.getCentreY() }, mark * 0.5f, accent, p);
+                    auto left = box.withX (x0 + mark + gap).withWidth (w1);
                     engravedText (g, k27, left, f, p.ink, p);
                     engravedText (g, "VOREX", box.withX (left.getRight()).withWidth (w2), f, accent, p);
                     continue;
@@ -171,7 +212,9 @@ namespace art
     // check: a printed label must stay inside the box the layout check saw.
     float labelWidth (const PanelArt::Label& label)
     {
-        return labelFont (label.style).getStringWidthFloat (label.text);
+        const float text = labelFont (label.style).getStringWidthFloat (label.text);
+        // The brand's mark stands before its name.
+        return label.style == PanelArt::Style::brand ? text + PanelArt::boxHeight (label.style) + 6.0f : text;
     }
 
     bool labelFits (const PanelArt::Label& label)
@@ -195,17 +238,8 @@ namespace art
             // The vortex: arms that wind into the centre.
             for (int arm = 0; arm < 6; ++arm)
             {
-                juce::Path spiral;
                 auto start = juce::MathConstants<float>::twoPi * (float) arm / 6.0f;
-                for (int s = 0; s <= 60; ++s)
-                {
-                    auto u = (float) s / 60.0f;
-                    auto pt = polar (c, 30.0f + 150.0f * u, start + 2.6f * (1.0f - u));
-                    if (s == 0)
-                        spiral.startNewSubPath (pt);
-                    else
-                        spiral.lineTo (pt);
-                }
+                auto spiral = spiralArm (c, 30.0f, 150.0f, start, 2.6f, 60);
 
                 auto colour = colours::amber.interpolatedWith (colours::red, (float) arm / 6.0f);
                 g.setColour (colour.withAlpha (0.25f));

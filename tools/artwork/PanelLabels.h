@@ -87,14 +87,14 @@ namespace PanelArt
     constexpr float leftScaleX = 917.0f, rightScaleX = 1407.0f, scaleWidth = 24.0f;
 
     inline constexpr std::array<Label, 62> labels { {
-        { "K27 VOREX", Style::brand, 1160.0f, 67.0f, 200.0f },
+        { "K27 VOREX", Style::brand, 1160.0f, 67.0f, 240.0f },
 
         // Compressor.
         { "COMPRESSOR", Style::section, 300.0f, 70.0f, 160.0f },
         { "THRESHOLD", Style::control, 155.0f, 104.0f, 96.0f },
-        { "PSI", Style::control, 286.0f, 104.0f, 40.0f },
+        { "PRESSURE", Style::control, 286.0f, 104.0f, 84.0f },
         { "RATIO", Style::control, 413.0f, 104.0f, 50.0f },
-        { "EXPAND", Style::control, 509.0f, 104.0f, 64.0f },
+        { "EXPANDER", Style::control, 509.0f, 104.0f, 84.0f },
         { "KNEE", Style::control, 673.0f, 104.0f, 44.0f },
         { "LOG(x)", Style::control, 769.0f, 104.0f, 56.0f },
         { "IN TRIM", Style::caption, 100.0f, 349.0f, 52.0f },
