@@ -1,0 +1,79 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "common/TestEnvironment.h"
+#include "editor/K27GUI.h"
+#include "processor/Globals.h"
+#include "processor/PluginProcessor.h"
+
+#include <memory>
+
+// A real processor in its own empty documents folder, and the main panel
+// built on it. Settings can be stored before the panel is built; timers are
+// driven by hand.
+class PanelTest : public ::testing::Test
+{
+protected:
+    ~PanelTest() override
+    {
+        panel.reset();
+    }
+
+    K27GUI& makePanel()
+    {
+        panel.reset();
+        panel = std::make_unique<K27GUI> (*processor);
+        return *panel;
+    }
+
+    void setExtra (const juce::String& key, const juce::var& value)
+    {
+        processor->setEXTRAState (value, key, Globals::pEXTRATree);
+    }
+
+    juce::String extra (const juce::String& key)
+    {
+        return processor->getEXTRAState (key, Globals::pEXTRATree).toString();
+    }
+
+    juce::RangedAudioParameter& parameter (const juce::String& id)
+    {
+        auto* p = processor->apvts.getParameter (id);
+        if (p == nullptr)
+            throw std::runtime_error ("no parameter " + id.toStdString());
+        return *p;
+    }
+
+    void setParameter (const juce::String& id, float value)
+    {
+        auto& p = parameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+
+    float parameterValue (const juce::String& id)
+    {
+        auto& p = parameter (id);
+        return p.convertFrom0to1 (p.getValue());
+    }
+
+    static void tick (K27GUI& gui, int timerID, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            gui.timerCallback (timerID);
+    }
+
+    template <typename Type>
+    Type& control (const juce::String& name)
+    {
+        auto* c = dynamic_cast<Type*> (panel->findControl (name));
+        if (c == nullptr)
+            throw std::runtime_error ("no control " + name.toStdString());
+        return *c;
+    }
+
+    juce::File documents { vorex::test::makeTempFolder ("documents") };
+    vorex::test::ScopedDocumentsFolder scopedDocuments { documents };
+    std::unique_ptr<PluginProcessor> processor = std::make_unique<PluginProcessor>();
+    std::unique_ptr<K27GUI> panel;
+};
