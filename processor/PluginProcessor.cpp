@@ -5,6 +5,8 @@
 
 #include "Globals.h"
 
+#include "editor/PanelOnlyEditor.h"
+
 #include "dsp/OversamplerFactory.h"
 
 //==============================================================================
@@ -111,7 +113,7 @@ juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PanelOnlyEditor (*this);
 }
 
 //==============================================================================
