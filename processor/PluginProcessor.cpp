@@ -234,9 +234,31 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     colourDrift = {};
     eqDrift = {};
+    restartRandomGenerators();
 }
 
 void PluginProcessor::releaseResources() {}
+
+//==============================================================================
+void PluginProcessor::setRandomSeed (juce::int64 seed) noexcept
+{
+    randomSeed = seed;
+    restartRandomGenerators();
+}
+
+void PluginProcessor::setMillisecondClock (std::function<juce::uint32()> clock)
+{
+    if (clock == nullptr)
+        clock = &juce::Time::getMillisecondCounter;
+    millisecondClock = std::move (clock);
+}
+
+void PluginProcessor::restartRandomGenerators() noexcept
+{
+    // Two different streams from the one seed.
+    driftRandom.setSeed (randomSeed);
+    modJitterRandom.setSeed (randomSeed ^ 0x5deece66dLL);
+}
 
 //==============================================================================
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -328,8 +350,7 @@ void PluginProcessor::createDSPObjects()
     for (auto& filter : eqFilterD)
         filter = std::make_unique<MIIR> (MIIR::peak);
 
-    modJitterRandom.setSeedRandomly();
-    driftRandom.setSeedRandomly();
+    restartRandomGenerators();
 
     compressor = std::make_unique<MCompressor<double>>();
     o2SaturatorB1 = std::make_unique<K_514> (stkContext);

@@ -334,6 +334,15 @@ public:
     void processWet (juce::AudioBuffer<double>& dry);
 
     //==============================================================================
+    // The drifts and the MOD jitter draw from generators seeded from one seed,
+    // chosen at random per instance, and restarted from it by prepareToPlay
+    // and reset; the drifts time themselves by a millisecond clock, the
+    // system's counter. A test may fix both to run the chain reproducibly.
+    // Call them while no block is being processed.
+    void setRandomSeed (juce::int64 seed) noexcept;
+    void setMillisecondClock (std::function<juce::uint32()> clock);
+
+    //==============================================================================
     // The mirror that belongs to an ID (parameter or key), or nullptr.
     juce::Atomic<float>* getMirror (const juce::String& parameterID) noexcept;
 
@@ -442,6 +451,9 @@ private:
     ColourDrift colourDrift;
     EQDrift eqDrift;
     juce::Random driftRandom;
+    juce::int64 randomSeed = juce::Random().nextInt64();
+    std::function<juce::uint32()> millisecondClock { &juce::Time::getMillisecondCounter };
+    void restartRandomGenerators() noexcept;
 
     void addToTree (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                     const juce::String& parameterID,

@@ -102,7 +102,7 @@ void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noex
 void PluginProcessor::processDrifts() noexcept
 {
     const auto& s = snapshot;
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = millisecondClock();
 
     // Unsigned differences stay right when the counter wraps.
     const auto d = (float) (driftRandom.nextInt (200) - 100) / 100.0f / 100.0f;
