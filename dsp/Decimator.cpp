@@ -55,6 +55,13 @@ void Decimator<SampleType>::initialize (double newSampleRate, double cutoff, uns
 }
 
 template <typename SampleType>
+void Decimator<SampleType>::reset() noexcept
+{
+    std::fill (history.begin(), history.end(), SampleType (0));
+    writeIndex = 0;
+}
+
+template <typename SampleType>
 void Decimator<SampleType>::decimate (const SampleType* input, SampleType* output, std::size_t count) noexcept
 {
     if (numTaps == 0)

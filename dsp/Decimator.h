@@ -16,6 +16,9 @@ public:
     // rate's Nyquist frequency; an odd order is rounded up to even. Allocates.
     void initialize (double sampleRate, double cutoff, unsigned factor, unsigned order);
 
+    // Clears the history; the design is kept.
+    void reset() noexcept;
+
     // Reads factor x count input samples and writes count output samples.
     // Does nothing before initialize.
     void decimate (const SampleType* input, SampleType* output, std::size_t count) noexcept;

@@ -30,6 +30,19 @@ void K_514::prepare (double sampleRate)
     updateDCBlockers();
 }
 
+void K_514::reset() noexcept
+{
+    for (auto& blocker : dcBlocker)
+        blocker.state = stageShape (0.0f);
+
+    for (auto& ramp : gainRamp)
+    {
+        ramp.setCurrentAndTargetValue (0.0);
+        if (render == &K_514::satRender)
+            ramp.setTargetValue (volume);
+    }
+}
+
 void K_514::setShaperType (ShaperType type)
 {
     if ((int) type == shaperType)

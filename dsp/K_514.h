@@ -25,6 +25,10 @@ public:
     // 50 ms volume ramps standing at 0, DC blockers set to the context's cutoff.
     void prepare (double sampleRate);
 
+    // Back to the state prepare and setVolume leave: DC blockers at their
+    // start, the volume ramps rising from 0 to the current volume.
+    void reset() noexcept;
+
     void setShaperType (ShaperType type);
 
     // Limits to 0..1 (0 at or below 0.0001) and ramps each channel towards it.

@@ -116,6 +116,18 @@ void MCompressor<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
     envelopeFilter.reset();
 }
 
+template <typename SampleType>
+void MCompressor<SampleType>::reset() noexcept
+{
+    update();
+    envelopeFilter.reset();
+    envelopeFilter.peakSquared = 0.0;
+    envelopeFilter.rmsSquared = 0.0;
+    grMeter.setCurrentAndTargetValue (0.0);
+    currentGain = 0.0f;
+    grLimitActive = false;
+}
+
 //==============================================================================
 template <typename SampleType>
 void MCompressor<SampleType>::process (const juce::dsp::ProcessContextReplacing<SampleType>& context) noexcept

@@ -51,6 +51,10 @@ public:
         and ends any meter ramp. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
+    /** Clears the envelopes, the crest detectors and the meter, and restores
+        the manual attack and release times: the state prepare leaves. */
+    void reset() noexcept;
+
     /** Compresses a block in place and updates the meter. Channels beyond the
         prepared count pass unchanged. */
     void process (const juce::dsp::ProcessContextReplacing<SampleType>& context) noexcept;

@@ -29,6 +29,12 @@ void MDelayLine::prepare (const juce::dsp::ProcessSpec& newSpec, int maxDelayInS
     writePos = 0;
 }
 
+void MDelayLine::reset() noexcept
+{
+    ring.clear();
+    writePos = 0;
+}
+
 void MDelayLine::setDelayInSamples (int n) noexcept
 {
     n = juce::jlimit (0, maxDelaySamples, n);

@@ -14,6 +14,9 @@ public:
     // the delay starts at 0.
     void prepare (const juce::dsp::ProcessSpec& newSpec, int maxDelayInSamples);
 
+    // Empties the line; the delay is kept.
+    void reset() noexcept;
+
     // Clamped to 0..the prepared maximum. A new length restarts the delay from
     // silence; the current length changes nothing.
     void setDelayInSamples (int n) noexcept;

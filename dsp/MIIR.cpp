@@ -119,6 +119,12 @@ void MIIR::prepare (juce::dsp::ProcessSpec newSpec)
     updateCoefficients (spec.sampleRate);
 }
 
+void MIIR::reset() noexcept
+{
+    for (auto& state : states)
+        state = {};
+}
+
 void MIIR::updateCoefficients (double sampleRate)
 {
     if (! (sampleRate > 0.0))

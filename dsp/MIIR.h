@@ -31,6 +31,9 @@ public:
     // computed at its sample rate.
     void prepare (juce::dsp::ProcessSpec newSpec);
 
+    // Clears every channel's state.
+    void reset() noexcept;
+
     // Recomputes the shared coefficients in place (no allocation). A type
     // outside 0..6 or a rate that is not positive leaves them unchanged.
     // Must not run while another thread is inside process().

@@ -25,4 +25,11 @@ void MLimiter<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
     secondStage.envelopeFilter.reset();
 }
 
+template <typename SampleType>
+void MLimiter<SampleType>::reset() noexcept
+{
+    firstStage.reset();
+    secondStage.reset();
+}
+
 template class MLimiter<double>;

@@ -26,6 +26,9 @@ public:
     /** Prepares both stages, configures them and clears their envelopes. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
+    /** Clears both stages' state and meters (see MCompressor::reset). */
+    void reset() noexcept;
+
     MCompressor<SampleType> firstStage;
     MCompressor<SampleType> secondStage;
 

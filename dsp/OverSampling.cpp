@@ -18,6 +18,15 @@ void OverSampling::prepare (float sampleRate, int blockSize, int numChannels)
         decimators[1].initialize (sampleRate, cutoff, decimationFactor, decimatorOrder);
 }
 
+void OverSampling::reset() noexcept
+{
+    std::fill (holdStates.begin(), holdStates.end(), HoldState {});
+    upBuffer.clear();
+
+    for (auto& stage : decimators)
+        stage.reset();
+}
+
 void OverSampling::process (juce::AudioBuffer<double>& in, juce::AudioBuffer<double>& out) noexcept
 {
     const auto numInput = in.getNumSamples();

@@ -32,6 +32,10 @@ public:
     // and 1 only). Allocates.
     void prepare (float sampleRate, int blockSize, int numChannels);
 
+    // Back to the state prepare leaves, without allocating: hold phases
+    // restarted, decimator histories cleared.
+    void reset() noexcept;
+
     // Upsamples `in` into `out`. For an n-sample block, `out` gets the
     // prepared channel count and exactly (int) (factor x n) samples (at most
     // the prepared length). Does not allocate as long as `out` already holds

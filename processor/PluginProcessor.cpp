@@ -164,15 +164,11 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     sideChainFilter.prepare (keySpecAtLeastOne);
     sideChainFilterChannels = (int) keySpecAtLeastOne.numChannels;
 
+    // Ramp lengths; the meters stand at their floors after resetChainState.
     for (auto* meter : { &inRmsLeftMeter, &inRmsRightMeter, &outRmsLeftMeter, &outRmsRightMeter })
-    {
         meter->reset ((int) std::floor ((double) 5.9f * sampleRate));
-        meter->setCurrentAndTargetValue (-100.0);
-    }
     gainReductionSmoother.reset ((int) std::floor ((double) 0.3f * sampleRate));
-    gainReductionSmoother.setCurrentAndTargetValue (0.0);
     clipperMeter.reset ((int) std::floor (0.5 * sampleRate));
-    clipperMeter.setCurrentAndTargetValue (0.0);
 
     for (auto [oversampler, buffer] : { std::pair { vintageInputOversampler.get(), &vintageInputBuffer },
                                         std::pair { vintageOutputOversampler.get(), &vintageOutputBuffer } })
@@ -209,12 +205,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     preparedSideChannels = sideChannels;
     hostBuffer.setSize (preparedHostChannels, maxBlock);
 
-    inPeakHoldLeft = -100.0f;
-    inPeakHoldRight = -100.0f;
-    outPeakHoldLeft = -100.0f;
-    outPeakHoldRight = -100.0f;
-    publishMeters();
-
     // Every DSP setting follows the current parameter values. No block runs
     // now, so the work the replay leaves pending is applied here.
     for (const auto& id : parameterIDs)
@@ -222,22 +212,83 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
             parameterChanged (id, parameter->convertFrom0to1 (parameter->getValue()));
 
     applyPendingWork();
+    resetChainState();
+
+    const auto latency = latencyToReport.exchange (-1);
+    if (latency >= 0)
+        setLatencySamples (latency);
+}
+
+void PluginProcessor::releaseResources() {}
+
+// A host's reset gives the state prepareToPlay leaves: the settings as the
+// parameters have them (the drifts' offsets undone), every piece of state
+// the chain carries from block to block cleared. Hosts call it while no
+// block runs; it does not allocate.
+void PluginProcessor::reset()
+{
+    applyEveryRow();
+    resetChainState();
+}
+
+void PluginProcessor::resetChainState() noexcept
+{
+    modStageSaturator->setVolume (0.01f);
+    modClipSaturator->setVolume (0.01f);
+
+    for (auto* saturator : allSaturators())
+        saturator->reset();
+
+    sideChainFilter.reset();
+    sideChainHighPass->reset();
+    for (auto* bank : { eqFilterA, eqFilterB, eqFilterC, eqFilterD })
+        for (int k = 0; k < 4; ++k)
+            bank[k]->reset();
+
+    compressor->reset();
+    clipperStage->reset();
+    brickwallLimiter->reset();
+
+    for (int e = 0; e < OversamplerFactory::numFactorExponents; ++e)
+    {
+        inputOversamplers[e]->reset();
+        outputOversamplers[e]->reset();
+    }
+    vintageInputOversampler->reset();
+    vintageOutputOversampler->reset();
+
+    for (auto* line : { &inputStageDelay, &outputStageDelay, &bypassDelay })
+        line->reset();
 
     // Start at the current settings rather than ramping towards them.
     dryWetMixer->mixer.reset();
     for (auto* gain : { inTrimGain.get(), outTrimGain.get(), inTransformerGain.get(), outTransformerGain.get(), masterGain.get() })
         gain->lastGain.store (gain->gain.load());
 
-    const auto latency = latencyToReport.exchange (-1);
-    if (latency >= 0)
-        setLatencySamples (latency);
+    for (auto* meter : { &inRmsLeftMeter, &inRmsRightMeter, &outRmsLeftMeter, &outRmsRightMeter })
+        meter->setCurrentAndTargetValue (-100.0);
+    gainReductionSmoother.setCurrentAndTargetValue (0.0);
+    clipperMeter.setCurrentAndTargetValue (0.0);
+    grLimitReached = 0;
+
+    inPeakHoldLeft = -100.0f;
+    inPeakHoldRight = -100.0f;
+    outPeakHoldLeft = -100.0f;
+    outPeakHoldRight = -100.0f;
+    publishMeters();
 
     colourDrift = {};
     eqDrift = {};
     restartRandomGenerators();
 }
 
-void PluginProcessor::releaseResources() {}
+std::array<K_514*, 12> PluginProcessor::allSaturators() const noexcept
+{
+    return { modClipSaturator.get(), modStageSaturator.get(), inTransformerClassAB.get(),
+             inTransformerClassA.get(), soulSaturator.get(), soulModSaturator.get(),
+             outTransformerClassAB.get(), outTransformerClassA.get(), o2SaturatorB1.get(),
+             o2SaturatorA1.get(), o2SaturatorB2.get(), o2SaturatorA2.get() };
+}
 
 //==============================================================================
 void PluginProcessor::setRandomSeed (juce::int64 seed) noexcept

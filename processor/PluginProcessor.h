@@ -45,6 +45,7 @@ public:
 
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
+    void reset() override;
 
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
@@ -367,6 +368,14 @@ private:
     void takeSnapshot() noexcept;
 
     void createDSPObjects();
+
+    // Clears every piece of state the chain carries from one block to the
+    // next (filters, DC blockers, envelopes, ramps, delay lines,
+    // oversamplers, meters, drifts), as a fresh instance has it.
+    void resetChainState() noexcept;
+
+    // The twelve saturators, in the order their DC-blocker frequency is set.
+    std::array<K_514*, 12> allSaturators() const noexcept;
     float getParameterValue (const juce::String& parameterID) const;
     void prepareWorkBuffers (int numMainChannels, int numKeyChannels, int maxBlock);
 
@@ -405,6 +414,9 @@ private:
     static constexpr int numChangeRows = 70;
     static const ChangeRow changeRows[];
     static int changeRowOf (const juce::String& parameterID) noexcept;
+
+    // The work of every row from the current mirrors, pending or not.
+    void applyEveryRow() noexcept;
 
     // The parameters of the four EQ sections, in processing order.
     struct EQSection

@@ -2,6 +2,8 @@
 // in prepared-size pieces, the dry, side-chain and key signals of a block.
 #include "PluginProcessor.h"
 
+#include "ChainBuffers.h"
+
 //==============================================================================
 void PluginProcessor::takeSnapshot() noexcept
 {
@@ -141,6 +143,7 @@ void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& buffer, int numMai
         return;
 
     juce::AudioBuffer<double> main (buffer.getArrayOfWritePointers(), numMainChannels, buffer.getNumSamples());
+    ChainBuffers::replaceNonAudio (main);
     inputStageDelay.process (main);
     outputStageDelay.process (main);
 }
@@ -152,9 +155,12 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, i
     const auto c = numMainChannels;
     const auto s = numSideChannels;
 
+    // A NaN, an infinity or an absurdly large sample from the host would
+    // stay in every filter and envelope it reached; such samples enter as silence.
     dryBuffer.setSize (c, n, false, false, true);
     for (int ch = 0; ch < c; ++ch)
         dryBuffer.copyFrom (ch, 0, buffer, ch, 0, n);
+    ChainBuffers::replaceNonAudio (dryBuffer);
 
     const auto bypassed = snapshot.bypass != 0.0f;
 
@@ -172,6 +178,7 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, i
     sideChainBuffer.setSize (s, n, false, false, true);
     for (int ch = 0; ch < s; ++ch)
         sideChainBuffer.copyFrom (ch, 0, buffer, sideChainStart + ch, 0, n);
+    ChainBuffers::replaceNonAudio (sideChainBuffer);
 
     const juce::ScopedNoDenormals noDenormals;
 

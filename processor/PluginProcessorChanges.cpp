@@ -176,10 +176,7 @@ const P::ChangeRow P::changeRows[] = {
           const auto index = (int) v;
           const auto fc = (v == (float) index && juce::isPositiveAndBelow (index, 5)) ? frequencies[index] : 3.0f;
 
-          for (auto* saturator : { p.modClipSaturator.get(), p.modStageSaturator.get(), p.inTransformerClassAB.get(),
-                                   p.inTransformerClassA.get(), p.soulSaturator.get(), p.soulModSaturator.get(),
-                                   p.outTransformerClassAB.get(), p.outTransformerClassA.get(), p.o2SaturatorB1.get(),
-                                   p.o2SaturatorA1.get(), p.o2SaturatorB2.get(), p.o2SaturatorA2.get() })
+          for (auto* saturator : p.allSaturators())
               saturator->setDCBlockerHpfFreq (fc);
       } },
     { &P::pLinkPerSlider, &P::linkPercent, nullptr },
@@ -239,6 +236,17 @@ void PluginProcessor::applyPendingWork() noexcept
     for (int row = 0; row < numChangeRows; ++row)
         if (pendingRow[(size_t) row].exchange (false))
             changeRows[row].work (*this, (this->*changeRows[row].mirror).get());
+}
+
+void PluginProcessor::applyEveryRow() noexcept
+{
+    for (auto& flag : pendingRow)
+        flag.store (false);
+    anyPending.store (false);
+
+    for (const auto& row : changeRows)
+        if (row.work != nullptr)
+            row.work (*this, (this->*row.mirror).get());
 }
 
 void PluginProcessor::applyO2Work()

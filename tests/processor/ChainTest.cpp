@@ -1,48 +1,13 @@
-#include "ProcessorFixture.h"
+#include "ChainRunner.h"
 
 #include <random>
 #include <thread>
 
+using namespace vorex::test;
+
 namespace
 {
     constexpr int preparedBlock = 512;
-
-    juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed, float level = 0.5f)
-    {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<float> dist (-level, level);
-        juce::AudioBuffer<float> buffer (channels, samples);
-        for (int ch = 0; ch < channels; ++ch)
-            for (int i = 0; i < samples; ++i)
-                buffer.setSample (ch, i, dist (rng));
-        return buffer;
-    }
-
-    // Runs `input` (main channels, then side-chain channels) through the
-    // processor in blocks of the given sizes and returns the main output.
-    juce::AudioBuffer<float> run (PluginProcessor& p, const juce::AudioBuffer<float>& input,
-                                  const std::vector<int>& blockSizes, int mainChannels = 2)
-    {
-        juce::AudioBuffer<float> output (mainChannels, input.getNumSamples());
-        juce::MidiBuffer midi;
-        int offset = 0;
-        size_t next = 0;
-
-        while (offset < input.getNumSamples())
-        {
-            const auto n = juce::jmin (blockSizes[next++ % blockSizes.size()], input.getNumSamples() - offset);
-            juce::AudioBuffer<float> block (input.getNumChannels(), n);
-            for (int ch = 0; ch < input.getNumChannels(); ++ch)
-                block.copyFrom (ch, 0, input, ch, offset, n);
-
-            p.processBlock (block, midi);
-
-            for (int ch = 0; ch < mainChannels; ++ch)
-                output.copyFrom (ch, offset, block, ch, 0, n);
-            offset += n;
-        }
-        return output;
-    }
 
     std::vector<int> randomBlockSizes (unsigned seed)
     {
@@ -52,15 +17,6 @@ namespace
         for (int i = 0; i < 64; ++i)
             sizes.push_back (dist (rng));
         return sizes;
-    }
-
-    bool allFinite (const juce::AudioBuffer<float>& buffer)
-    {
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                if (! std::isfinite (buffer.getSample (ch, i)))
-                    return false;
-        return true;
     }
 
     double rms (const juce::AudioBuffer<float>& buffer, int start)
@@ -73,14 +29,6 @@ namespace
         return std::sqrt (sum / juce::jmax (1, count));
     }
 
-    // The oversampling modes: switch and type.
-    struct Mode
-    {
-        const char* name;
-        float on, type;
-    };
-
-    const Mode modes[] = { { "off", 0.0f, 1.0f }, { "Vint.", 1.0f, 0.0f }, { "Intel.", 1.0f, 1.0f }, { "HD", 1.0f, 2.0f } };
     const double rates[] = { 44100.0, 48000.0, 96000.0 };
 }
 
@@ -125,7 +73,7 @@ protected:
 TEST_F (ChainTest, FullyDryOutputIsTheInputDelayedByTheReportedLatencyInEveryModeAndRate)
 {
     for (const auto rate : rates)
-        for (const auto& mode : modes)
+        for (const auto& mode : oversamplingModes)
         {
             PluginProcessor p;
             setValue (p, PluginProcessor::paramMix, 1.0f);
@@ -174,7 +122,7 @@ TEST_F (ChainTest, LatencyFollowsTheOversamplingModeAndRate)
 
 TEST_F (ChainTest, BypassGivesTheDelayedInputFromTheFirstBlockOn)
 {
-    for (const auto& mode : modes)
+    for (const auto& mode : oversamplingModes)
     {
         PluginProcessor p;
         setValue (p, PluginProcessor::paramOversamplingButton, mode.on);
@@ -207,7 +155,7 @@ TEST_F (ChainTest, BypassGivesTheDelayedInputFromTheFirstBlockOn)
 
 TEST_F (ChainTest, ImpulseAtHalfMixPeaksOnceAtTheLatency)
 {
-    for (const auto& mode : modes)
+    for (const auto& mode : oversamplingModes)
     {
         PluginProcessor p;
         setValue (p, PluginProcessor::paramMix, 0.5f);
@@ -238,7 +186,7 @@ TEST_F (ChainTest, ImpulseAtHalfMixPeaksOnceAtTheLatency)
 
 TEST_F (ChainTest, DeltaOfAFullyDryChainIsSilence)
 {
-    for (const auto& mode : modes)
+    for (const auto& mode : oversamplingModes)
     {
         PluginProcessor p;
         setValue (p, PluginProcessor::paramMix, 1.0f);
