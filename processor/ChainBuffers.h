@@ -4,56 +4,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-
-// Small buffer operations the block frame and the sections of the wet chain share.
+// Small buffer operations the sections of the wet chain share.
 namespace ChainBuffers
 {
-    // NaN, infinities and magnitudes from 2^100 (600 dB above full scale)
-    // on are no audio: the chain's single-precision stages would turn them
-    // into infinities and NaN that stay in its filters and envelopes.
-    constexpr double largestAudio = 1267650600228229401496703205376.0; // 2^100
-
-    // How many samples are no audio, counted without a branch per sample so
-    // that the loop vectorises: their exponent field reaches that of 2^100.
-    inline int countNonAudio (const double* data, int numSamples) noexcept
-    {
-        constexpr std::uint64_t exponentBits = 0x7ff0000000000000ull;
-        constexpr std::uint64_t carryFrom2Pow100 = (std::uint64_t) (2048 - (1023 + 100)) << 52;
-
-        std::uint64_t count = 0;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            std::uint64_t bits;
-            std::memcpy (&bits, data + i, sizeof (bits));
-            count += ((bits & exponentBits) + carryFrom2Pow100) >> 63;
-        }
-        return (int) count;
-    }
-
-    // Sets every sample that is no audio to 0, so that no filter, envelope
-    // or ramp downstream can take it into its state. Returns how many there were.
-    inline int replaceNonAudio (juce::AudioBuffer<double>& buffer) noexcept
-    {
-        int replaced = 0;
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        {
-            const auto n = buffer.getNumSamples();
-            const auto found = countNonAudio (buffer.getReadPointer (ch), n);
-            if (found == 0)
-                continue;
-
-            auto* data = buffer.getWritePointer (ch);
-            for (int i = 0; i < n; ++i)
-                if (! (std::abs (data[i]) < largestAudio)) // NaN too
-                    data[i] = 0.0;
-            replaced += found;
-        }
-        return replaced;
-    }
-
     inline void copyInto (juce::AudioBuffer<double>& dest, const juce::AudioBuffer<double>& source) noexcept
     {
         dest.setSize (source.getNumChannels(), source.getNumSamples(), false, false, true);

@@ -379,9 +379,11 @@ private:
     float getParameterValue (const juce::String& parameterID) const;
     void prepareWorkBuffers (int numMainChannels, int numKeyChannels, int maxBlock);
 
-    void processBlockInDouble (juce::AudioBuffer<double>& buffer, int numMainChannels, int numSideChannels, int sideChainStart);
+    // hasNonAudio: the block holds samples the SampleGuard must silence first.
+    void processBlockInDouble (juce::AudioBuffer<double>& buffer, int numMainChannels, int numSideChannels,
+                               int sideChainStart, bool hasNonAudio);
     void publishMeters() noexcept;
-    void bypassChunk (juce::AudioBuffer<double>& buffer, int numMainChannels);
+    void bypassChunk (juce::AudioBuffer<double>& buffer, int numMainChannels, bool hasNonAudio);
     template <typename Sample>
     void processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool hostBypassed);
 

@@ -2,7 +2,7 @@
 // in prepared-size pieces, the dry, side-chain and key signals of a block.
 #include "PluginProcessor.h"
 
-#include "ChainBuffers.h"
+#include "dsp/SampleGuard.h"
 
 //==============================================================================
 void PluginProcessor::takeSnapshot() noexcept
@@ -100,14 +100,20 @@ void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool
         applyPendingWork();
         takeSnapshot();
 
+        // Before anything reads them: did the host send samples that are no audio?
+        int nonAudioSamples = 0;
+        for (int ch = 0; ch < numChannels; ++ch)
+            nonAudioSamples += SampleGuard::countNonAudio (buffer.getReadPointer (ch, offset), length);
+        const auto nonAudio = nonAudioSamples > 0;
+
         if constexpr (std::is_same_v<Sample, double>)
         {
             juce::AudioBuffer<double> chunk (buffer.getArrayOfWritePointers(), numChannels, offset, length);
 
             if (hostBypassed)
-                bypassChunk (chunk, numMain);
+                bypassChunk (chunk, numMain, nonAudio);
             else
-                processBlockInDouble (chunk, numMain, numSide, busChannels);
+                processBlockInDouble (chunk, numMain, numSide, busChannels, nonAudio);
         }
         else
         {
@@ -122,9 +128,9 @@ void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool
             }
 
             if (hostBypassed)
-                bypassChunk (hostBuffer, numMain);
+                bypassChunk (hostBuffer, numMain, nonAudio);
             else
-                processBlockInDouble (hostBuffer, numMain, numSide, busChannels);
+                processBlockInDouble (hostBuffer, numMain, numSide, busChannels, nonAudio);
 
             for (int ch = 0; ch < numMain; ++ch)
             {
@@ -137,19 +143,20 @@ void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool
     }
 }
 
-void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& buffer, int numMainChannels)
+void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& buffer, int numMainChannels, bool hasNonAudio)
 {
     if (snapshot.oversampling <= 0.5f || activeOversampling == StageOversampling::none)
         return;
 
     juce::AudioBuffer<double> main (buffer.getArrayOfWritePointers(), numMainChannels, buffer.getNumSamples());
-    ChainBuffers::replaceNonAudio (main);
+    if (hasNonAudio)
+        SampleGuard::replaceNonAudio (main);
     inputStageDelay.process (main);
     outputStageDelay.process (main);
 }
 
 void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, int numMainChannels,
-                                            int numSideChannels, int sideChainStart)
+                                            int numSideChannels, int sideChainStart, bool hasNonAudio)
 {
     const auto n = buffer.getNumSamples();
     const auto c = numMainChannels;
@@ -160,7 +167,8 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, i
     dryBuffer.setSize (c, n, false, false, true);
     for (int ch = 0; ch < c; ++ch)
         dryBuffer.copyFrom (ch, 0, buffer, ch, 0, n);
-    ChainBuffers::replaceNonAudio (dryBuffer);
+    if (hasNonAudio)
+        SampleGuard::replaceNonAudio (dryBuffer);
 
     const auto bypassed = snapshot.bypass != 0.0f;
 
@@ -178,7 +186,8 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, i
     sideChainBuffer.setSize (s, n, false, false, true);
     for (int ch = 0; ch < s; ++ch)
         sideChainBuffer.copyFrom (ch, 0, buffer, sideChainStart + ch, 0, n);
-    ChainBuffers::replaceNonAudio (sideChainBuffer);
+    if (hasNonAudio)
+        SampleGuard::replaceNonAudio (sideChainBuffer);
 
     const juce::ScopedNoDenormals noDenormals;
 

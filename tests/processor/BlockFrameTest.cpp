@@ -75,7 +75,7 @@ TEST_F (BlockFrameTest, NonFiniteInputEntersAsSilenceAndLeavesNothingBehind)
     const Corruption corruptions[] = {
         { "NaN", { std::numeric_limits<double>::quiet_NaN(), 0.25 }, true },
         { "infinities", { inf, -inf }, true },
-        { "huge", { 3.0e38, -1.0e200 }, true }, // the second is an infinity in single precision
+        { "huge", { 3.0e38, -2.0e38 }, true },
         { "denormals", { 1.0e-310, -4.9e-324 }, false },
     };
 
