@@ -1,128 +1,365 @@
-// Prints how many times faster than real time the processor runs at 48 kHz
-// stereo, for several settings and block sizes (the median of five runs of
-// four seconds each, on this one thread). Run by hand.
+// Prints how many times faster than real time the built plug-in runs at
+// 48 kHz stereo, in the cases a user meets, loaded the way a host loads it
+// (the framework's VST3 hosting). When Debian's lsp-plugins-lv2 is installed,
+// "LSP Compressor Stereo" runs beside it through the framework's LV2 hosting
+// with the same threshold and ratio, and every case is also given as a
+// ratio to it. Run by hand; see README.md beside this file.
+//
+//   vorex_bench [--case N] [--runs N] [--seconds S] [--only-vorex] [--show] [BUNDLE.vst3 ...]
+//
+// --show prints the text each setting reads back as.
+//
+// With bundles given, each one is measured in turn in the same run (for
+// example a build from before a change beside the current one); without,
+// the bundle built beside this program.
 
-#include "processor/PluginProcessor.h"
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdlib>
-#include <iterator>
+#include <cmath>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace
 {
-    using Setup = std::function<void (PluginProcessor&)>;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSizes[] = { 512, 64 };
+    const juce::String peerUri = "http://lsp-plug.in/plugins/lv2/compressor_stereo";
 
-    void set (PluginProcessor& p, const juce::String& id, float value)
+    // Settings of one case: parameter name and the text the parameter reads.
+    struct Setting { const char* name; const char* text; };
+
+    struct Case
     {
-        if (auto* parameter = p.apvts.getParameter (id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        const char* label;
+        std::vector<Setting> settings;
+    };
+
+    std::vector<Setting> compressing (std::vector<Setting> more = {})
+    {
+        std::vector<Setting> s { { "Threshold", "-24" }, { "Ratio", "4" } };
+        s.insert (s.end(), more.begin(), more.end());
+        return s;
     }
 
-    void everythingOn (PluginProcessor& p)
+    std::vector<Setting> everythingOn (const char* oversampling)
     {
-        using P = PluginProcessor;
-        for (const auto* id : { &P::paramInEQ1Button, &P::paramInEQ2Button, &P::paramScEQ1Button, &P::paramScEQ2Button,
-                                &P::paramModernVintageButton, &P::pBWLimiterBtn, &P::paramLinkButton,
-                                &P::paramAutoAttackButton, &P::paramAutoReleaseButton })
-            set (p, *id, 1.0f);
-        set (p, P::paramHighpass, 120.0f);
-        set (p, P::paramInEQ1ClickableModeSlider, 0.0f);
-        set (p, P::paramInEQ2ClickableModeSlider, 2.0f);
-        set (p, P::paramScEQ1ClickableModeSlider, 1.0f);
-        set (p, P::paramScEQ2ClickableModeSlider, 2.0f);
-        set (p, P::paramInLowshelfBellGainSlider, 0.6f);
-        set (p, P::paramInHighshelfBellGainSlider, 0.6f);
-        set (p, P::paramSoulSlider, 80.0f);
-        set (p, P::paramO2Slider, 0.5f);
-        set (p, P::pClipperSldr, -6.0f);
-        set (p, P::paramClipperPosClickableSlider, 1.0f);
-        set (p, P::paramThreshold, -20.0f);
-        set (p, P::paramRatio, 4.0f);
-        set (p, P::paramInClassSlider, 1.0f);
-        set (p, P::paramOutClassSlider, 2.0f);
-        set (p, P::paramInputGain, 6.0f);
-        set (p, P::paramMix, 0.2f);
-    }
-
-    double realTimeFactor (const Setup& setup, int blockSize)
-    {
-        PluginProcessor p;
-        setup (p);
-        const double rate = 48000.0;
-        p.prepareToPlay (rate, blockSize);
-
-        std::mt19937 rng (1);
-        std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-        juce::AudioBuffer<float> source (4, 48000);
-        for (int ch = 0; ch < 4; ++ch)
-            for (int i = 0; i < source.getNumSamples(); ++i)
-                source.setSample (ch, i, dist (rng));
-
-        juce::AudioBuffer<float> block (4, blockSize);
-        juce::MidiBuffer midi;
-        const int seconds = 4;
-        const int blocks = seconds * (int) rate / blockSize;
-
-        auto runBlock = [&] (int b)
-        {
-            const auto offset = (b * blockSize) % (source.getNumSamples() - blockSize);
-            for (int ch = 0; ch < 4; ++ch)
-                block.copyFrom (ch, 0, source, ch, offset, blockSize);
-            p.processBlock (block, midi);
+        std::vector<Setting> s {
+            { "IN EQ1 SW.", "ON" }, { "IN EQ2 SW.", "ON" }, { "S/C EQ1 SW.", "ON" }, { "S/C EQ2 SW.", "ON" },
+            { "MOD", "ON" }, { "LMT SW.", "ON" }, { "Link", "ON" }, { "Auto Atk", "ON" }, { "Auto Rls", "ON" },
+            { "S/C HPF", "120" }, { "IN EQ1 Type", "0" }, { "IN EQ2 Type", "2" }, { "S/C EQ1 Type", "1" }, { "S/C EQ2 Type", "2" },
+            { "IN EQ1 Gain", "5.004" }, { "IN EQ2 Gain", "5.004" }, { "SOUL", "80" }, { "O2", "0.5" },
+            { "CLIP Threshold", "-6" }, { "CLIP Pos", "1" }, { "Threshold", "-20" }, { "Ratio", "4" },
+            { "T. IN Type", "1" }, { "T. OUT Type", "2" }, { "T. IN", "6" }, { "Mix", "20" }
         };
-
-        for (int b = 0; b < 50; ++b) // warm up
-            runBlock (b);
-
-        // The median of several timed runs, so that a moment of load on a
-        // shared machine does not decide the figure.
-        constexpr int runs = 5;
-        std::array<double, runs> factors {};
-
-        for (auto& factor : factors)
+        if (oversampling != nullptr)
         {
-            const auto start = std::chrono::steady_clock::now();
-            for (int b = 0; b < blocks; ++b)
-                runBlock (b);
-            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            factor = (double) blocks * blockSize / rate / elapsed.count();
+            s.push_back ({ "OS SW.", "ON" });
+            s.push_back ({ "OS TYPE", oversampling });
+        }
+        return s;
+    }
+
+    const std::vector<Case> cases {
+        { "default state", {} },
+        { "compressing -24 dB 4:1", compressing() },
+        { "  knee 6 dB, linear law", compressing ({ { "Knee", "6" } }) },
+        { "  knee 6 dB, dB law", compressing ({ { "Knee", "6" }, { "log(x)", "ON" } }) },
+        { "  automatic attack/release", compressing ({ { "Auto Atk", "ON" }, { "Auto Rls", "ON" } }) },
+        { "everything on, OS off", everythingOn (nullptr) },
+        { "everything on, Vint.", everythingOn ("Vint.") },
+        { "everything on, Intel.", everythingOn ("Intel.") },
+        { "everything on, HD", everythingOn ("HD") },
+    };
+
+    // Stereo pink noise (two independent channels, -3 dB per octave from a
+    // sum of first-order filtered white noise), scaled to -14 dBFS RMS.
+    juce::AudioBuffer<float> makePinkNoise (int numSamples)
+    {
+        juce::AudioBuffer<float> noise (2, numSamples);
+        std::mt19937 rng (27);
+        std::normal_distribution<float> white (0.0f, 1.0f);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
+            auto* x = noise.getWritePointer (ch);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto w = white (rng);
+                b0 = 0.99886f * b0 + w * 0.0555179f;
+                b1 = 0.99332f * b1 + w * 0.0750759f;
+                b2 = 0.96900f * b2 + w * 0.1538520f;
+                b3 = 0.86650f * b3 + w * 0.3104856f;
+                b4 = 0.55000f * b4 + w * 0.5329522f;
+                b5 = -0.7616f * b5 - w * 0.0168980f;
+                x[i] = b0 + b1 + b2 + b3 + b4 + b5 + b6 + w * 0.5362f;
+                b6 = w * 0.115926f;
+            }
+
+            const auto rms = noise.getRMSLevel (ch, 0, numSamples);
+            noise.applyGain (ch, 0, numSamples, juce::Decibels::decibelsToGain (-14.0f) / rms);
         }
 
-        std::sort (factors.begin(), factors.end());
-        return factors[runs / 2];
+        return noise;
+    }
+
+    struct Plugin
+    {
+        juce::String label;
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+        double outputDb = 0.0;
+    };
+
+    juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& p, const juce::String& name)
+    {
+        for (auto* parameter : p.getParameters())
+            if (parameter->getName (100) == name)
+                return parameter;
+        return nullptr;
+    }
+
+    bool apply (juce::AudioPluginInstance& p, const Setting& s)
+    {
+        auto* parameter = findParameter (p, s.name);
+        if (parameter == nullptr)
+            return false;
+        parameter->setValueNotifyingHost (parameter->getValueForText (s.text));
+        return true;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormat& format, const juce::String& identifier, int blockSize)
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, identifier);
+        if (found.isEmpty())
+            return nullptr;
+
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+        if (instance == nullptr)
+            std::fprintf (stderr, "cannot load %s: %s\n", identifier.toRawUTF8(), error.toRawUTF8());
+        return instance;
+    }
+
+    // Times one plug-in over the whole signal, block by block.
+    class Runner
+    {
+    public:
+        Runner (juce::AudioPluginInstance& p, const juce::AudioBuffer<float>& source, int block)
+            : plugin (p), signal (source), blockSize (block),
+              buffer (std::max ({ 2, p.getTotalNumInputChannels(), p.getTotalNumOutputChannels() }), block)
+        {
+            plugin.setNonRealtime (false);
+            plugin.prepareToPlay (sampleRate, blockSize);
+        }
+
+        ~Runner() { plugin.releaseResources(); }
+
+        // Real-time factor of one pass; the output level of the pass in dBFS.
+        double pass (double& outputDb)
+        {
+            const auto blocks = signal.getNumSamples() / blockSize;
+            double sumSquares = 0.0;
+            const auto start = std::chrono::steady_clock::now();
+
+            for (int b = 0; b < blocks; ++b)
+            {
+                // Every input channel (a side-chain too) gets the stereo signal.
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    buffer.copyFrom (ch, 0, signal, ch % 2, b * blockSize, blockSize);
+                plugin.processBlock (buffer, midi);
+                sumSquares += (double) buffer.getRMSLevel (0, 0, blockSize) * buffer.getRMSLevel (0, 0, blockSize);
+            }
+
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+            outputDb = 10.0 * std::log10 (std::max (1.0e-20, sumSquares / blocks));
+            return (double) blocks * blockSize / sampleRate / elapsed.count();
+        }
+
+    private:
+        juce::AudioPluginInstance& plugin;
+        const juce::AudioBuffer<float>& signal;
+        const int blockSize;
+        juce::AudioBuffer<float> buffer;
+        juce::MidiBuffer midi;
+    };
+
+    struct Options
+    {
+        int onlyCase = -1;
+        int runs = 7;
+        double seconds = 6.0;
+        bool withPeer = true;
+        bool show = false;
+        juce::StringArray bundles;
+    };
+
+    Options parse (int argc, char** argv)
+    {
+        Options o;
+        for (int i = 1; i < argc; ++i)
+        {
+            const juce::String a (argv[i]);
+            if (a == "--case" && i + 1 < argc)         o.onlyCase = std::atoi (argv[++i]);
+            else if (a == "--runs" && i + 1 < argc)    o.runs = std::max (1, std::atoi (argv[++i]));
+            else if (a == "--seconds" && i + 1 < argc) o.seconds = std::max (0.1, std::atof (argv[++i]));
+            else if (a == "--only-vorex")              o.withPeer = false;
+            else if (a == "--show")                    o.show = true;
+            else                                       o.bundles.add (a);
+        }
+        if (o.bundles.isEmpty())
+            o.bundles.add (VOREX_VST3_BUNDLE);
+        return o;
+    }
+
+    double median (std::vector<double> v)
+    {
+        std::sort (v.begin(), v.end());
+        return v[v.size() / 2];
     }
 }
 
 int main (int argc, char** argv)
 {
-    // An optional argument picks one case by its number, for profiling.
-    const int only = argc > 1 ? std::atoi (argv[1]) : -1;
-
+    const auto options = parse (argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
 
-    // Presets go to a throw-away folder, never into the user's documents.
+    // The plug-in writes its presets into a throw-away folder, never into the user's documents.
     const auto documents = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorex-bench", "");
     documents.createDirectory();
     setenv ("K27_VOREX_DOCUMENTS_DIR", documents.getFullPathName().toRawUTF8(), 1);
 
-    struct Case { const char* name; Setup setup; };
-    const Case cases[] = {
-        { "default state", [] (PluginProcessor&) {} },
-        { "everything on, OS off", everythingOn },
-        { "everything on, Vint.", [] (PluginProcessor& p) { everythingOn (p); set (p, PluginProcessor::paramOversamplingButton, 1.0f); set (p, PluginProcessor::paramOversamplingTypeSlider, 0.0f); } },
-        { "everything on, Intel.", [] (PluginProcessor& p) { everythingOn (p); set (p, PluginProcessor::paramOversamplingButton, 1.0f); set (p, PluginProcessor::paramOversamplingTypeSlider, 1.0f); } },
-        { "everything on, HD", [] (PluginProcessor& p) { everythingOn (p); set (p, PluginProcessor::paramOversamplingButton, 1.0f); set (p, PluginProcessor::paramOversamplingTypeSlider, 2.0f); } },
-    };
+    juce::VST3PluginFormat vst3;
+    juce::LV2PluginFormat lv2;
+    const auto signal = makePinkNoise ((int) (options.seconds * sampleRate));
 
-    std::printf ("%-26s %12s %12s\n", "setting (48 kHz stereo)", "512 block", "64 block");
-    for (int i = 0; i < (int) std::size (cases); ++i)
-        if (only < 0 || only == i)
-            std::printf ("%-26s %11.1fx %11.1fx\n", cases[i].name, realTimeFactor (cases[i].setup, 512), realTimeFactor (cases[i].setup, 64));
+    std::printf ("48 kHz stereo pink noise at -14 dBFS RMS; median of %d passes of %.0f s; one thread.\n", options.runs, options.seconds);
+    std::printf ("x = times faster than real time; \"/peer\" = that figure divided by the peer's at the same block size.\n\n");
+
+    bool peerMissing = false;
+
+    for (int c = 0; c < (int) cases.size(); ++c)
+    {
+        if (options.onlyCase >= 0 && options.onlyCase != c)
+            continue;
+
+        const auto& thisCase = cases[(size_t) c];
+        std::printf ("%-30s", thisCase.label);
+
+        std::vector<double> figures512;
+
+        for (auto blockSize : blockSizes)
+        {
+            std::vector<Plugin> plugins;
+
+            for (auto& bundle : options.bundles)
+            {
+                Plugin p { juce::File (bundle).getParentDirectory().getFileName(), load (vst3, bundle, blockSize) };
+                if (p.instance == nullptr)
+                {
+                    std::fprintf (stderr, "\nno plug-in at %s\n", bundle.toRawUTF8());
+                    return 1;
+                }
+                plugins.push_back (std::move (p));
+            }
+
+            if (options.withPeer)
+            {
+                Plugin peer { "peer", load (lv2, peerUri, blockSize) };
+                if (peer.instance != nullptr)
+                    plugins.push_back (std::move (peer));
+                else
+                    peerMissing = true;
+            }
+
+            const auto hasPeer = options.withPeer && ! peerMissing;
+
+            // Prepared first: a host may hand settings over only to a running plug-in.
+            std::vector<std::unique_ptr<Runner>> runners;
+            for (auto& p : plugins)
+                runners.push_back (std::make_unique<Runner> (*p.instance, signal, blockSize));
+
+            for (size_t i = 0; i < plugins.size(); ++i)
+            {
+                const auto isPeer = hasPeer && i + 1 == plugins.size();
+                auto& instance = *plugins[i].instance;
+
+                if (isPeer)
+                {
+                    // The same threshold and ratio; the rest as the peer starts.
+                    const auto threshold = juce::String (juce::Decibels::decibelsToGain (-24.0));
+                    for (const Setting s : { Setting { "Attack threshold", threshold.toRawUTF8() }, Setting { "Ratio", "4" } })
+                    {
+                        if (! apply (instance, s))
+                            std::fprintf (stderr, "\nno peer parameter \"%s\"\n", s.name);
+                        else if (options.show && blockSize == blockSizes[0] && c == 1)
+                            std::printf ("\n    peer %s = %s", s.name, findParameter (instance, s.name)->getCurrentValueAsText().toRawUTF8());
+                    }
+                }
+                else
+                {
+                    for (auto& s : thisCase.settings)
+                    {
+                        if (! apply (instance, s))
+                            std::fprintf (stderr, "\nno parameter \"%s\"\n", s.name);
+                        else if (options.show && blockSize == blockSizes[0] && i == 0)
+                            std::printf ("\n    %s = %s", s.name, findParameter (instance, s.name)->getCurrentValueAsText().toRawUTF8());
+                    }
+                }
+            }
+
+            // Warm up (and let the settings arrive), then alternate the
+            // plug-ins pass by pass so a moment of load on a shared machine
+            // falls on all of them alike.
+            std::vector<std::vector<double>> factors (plugins.size());
+            for (size_t i = 0; i < plugins.size(); ++i)
+                runners[i]->pass (plugins[i].outputDb);
+
+            for (int r = 0; r < options.runs; ++r)
+                for (size_t i = 0; i < plugins.size(); ++i)
+                    factors[i].push_back (runners[i]->pass (plugins[i].outputDb));
+
+            const auto peerFactor = hasPeer ? median (factors.back()) : 0.0;
+            const auto ours = hasPeer ? plugins.size() - 1 : plugins.size();
+
+            for (size_t i = 0; i < ours; ++i)
+            {
+                const auto f = median (factors[i]);
+                std::printf (" | %6.1fx", f);
+                if (hasPeer)
+                    std::printf (" %4.2f/peer", f / peerFactor);
+                if (blockSize == 64)
+                    std::printf (" %4.2f of 512", f / figures512[i]);
+                else
+                    figures512.push_back (f);
+            }
+
+            if (hasPeer)
+                std::printf (" | peer %6.1fx", peerFactor);
+
+            // Output levels, to see that the settings took and both compress alike.
+            if (options.show)
+            {
+                std::printf (" (out");
+                for (auto& p : plugins)
+                    std::printf (" %.1f", p.outputDb);
+                std::printf (" dB)");
+            }
+            runners.clear();
+        }
+
+        std::printf ("\n");
+        std::fflush (stdout);
+    }
+
+    std::printf ("\nColumns: block 512, then block 64; per block each bundle (%s)%s.\n",
+                 options.bundles.joinIntoString (", ").toRawUTF8(),
+                 options.withPeer ? (peerMissing ? "; peer not found: install Debian's lsp-plugins-lv2" : ", then the peer") : "");
 
     documents.deleteRecursively();
     return 0;
