@@ -60,6 +60,9 @@ public:
     // Layout. x, y, w, h are design values (the 2334 x 692 space of the
     // backgrounds); setLabelPos takes base values (half of them).
     void setSliderPos (float x, float y, float w, float h, juce::Slider& slider, LAFs::SliderLAF& laf);
+    // Top-left placement of a button (or any child), scaled like the panel's
+    // own; a button's look gets the drawing geometry.
+    void setButtonPos (float x, float y, float w, float h, juce::Component& button, LAFs::ButtonLAF* laf);
     void setLabelPos (float x, float y, float w, juce::Label& label);
 
     // Stores the panel's size as the window size of the state.

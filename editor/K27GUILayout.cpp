@@ -97,24 +97,8 @@ void K27GUI::place (int layoutRow, juce::Component& child, int controlRow)
             break;
 
         case Rule::T:
-        {
-            child.setBounds ((int) (row.x * s), (int) (row.y * t), (int) (row.w * s), (int) (row.h * t));
-
-            if (auto* laf = look.button)
-            {
-                const auto w = (float) child.getWidth(), h = (float) child.getHeight();
-                // The text buttons draw their picture at two thirds of their box.
-                const float scale = laf->type == LAFs::ButtonLAF::rmsPeakText ? 2.0f / 3.0f : 1.0f;
-                laf->buttonWidth = w;
-                laf->buttonHeight = h;
-                laf->imageWidth = w * scale;
-                laf->imageHeight = h * scale;
-                laf->imageCentreX = w * 0.5f;
-                laf->imageCentreY = h * 0.5f;
-                laf->firstPaint = true;
-            }
+            setButtonPos (row.x, row.y, row.w, row.h, child, look.button);
             break;
-        }
 
         case Rule::M:
         {
@@ -138,6 +122,27 @@ void K27GUI::place (int layoutRow, juce::Component& child, int controlRow)
             }
             break;
     }
+}
+
+void K27GUI::setButtonPos (float x, float y, float w, float h, juce::Component& button, LAFs::ButtonLAF* laf)
+{
+    const float s = 0.5f * (float) getWidth() / baseWidth;
+    const float t = 0.5f * (float) getHeight() / baseHeight;
+    button.setBounds ((int) (x * s), (int) (y * t), (int) (w * s), (int) (h * t));
+
+    if (laf == nullptr)
+        return;
+
+    const auto pw = (float) button.getWidth(), ph = (float) button.getHeight();
+    // The text buttons draw their picture at two thirds of their box.
+    const float scale = laf->type == LAFs::ButtonLAF::rmsPeakText ? 2.0f / 3.0f : 1.0f;
+    laf->buttonWidth = pw;
+    laf->buttonHeight = ph;
+    laf->imageWidth = pw * scale;
+    laf->imageHeight = ph * scale;
+    laf->imageCentreX = pw * 0.5f;
+    laf->imageCentreY = ph * 0.5f;
+    laf->firstPaint = true;
 }
 
 void K27GUI::setSliderPos (float x, float y, float w, float h, juce::Slider& slider, LAFs::SliderLAF& laf)

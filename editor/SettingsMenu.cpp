@@ -73,8 +73,27 @@ juce::PopupMenu SettingsMenu::build (const Model& model)
     return menu;
 }
 
-void SettingsMenu::show (juce::Component& target, const Model& model, std::function<void (int)> onResult)
+juce::Component* SettingsMenu::show (juce::Component& target, const Model& model, std::function<void (int)> onResult)
 {
-    build (model).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target).withMousePosition(),
+    auto* modalBefore = juce::Component::getCurrentlyModalComponent();
+
+    build (model).showMenuAsync (juce::PopupMenu::Options()
+                                     .withTargetComponent (&target)
+                                     .withDeletionCheck (target)
+                                     .withMousePosition(),
                                  std::move (onResult));
+
+    // An asynchronous menu is the newest modal component while it is open.
+    auto* menuWindow = juce::Component::getCurrentlyModalComponent();
+    return menuWindow != modalBefore ? menuWindow : nullptr;
+}
+
+void SettingsMenu::close (juce::Component* menuWindow)
+{
+    // The menu does not close by itself when its target goes.
+    if (menuWindow != nullptr && menuWindow->isCurrentlyModal (false))
+    {
+        menuWindow->setVisible (false);
+        menuWindow->exitModalState (0);
+    }
 }

@@ -44,7 +44,12 @@ public:
     // The option text an item stands for ("bright" ... "preset"), or empty.
     static juce::String themeOptionOf (int itemId);
 
-    // Shows the menu at the mouse, tied to `target`: the menu closes when the
-    // target goes, and then reports 0.
-    static void show (juce::Component& target, const Model& model, std::function<void (int itemId)> onResult);
+    // Shows the menu at the mouse, tied to `target`: an item chosen after the
+    // target has gone reports 0. Returns the menu's window (null when none
+    // opened), for its owner to close it with close().
+    static juce::Component* show (juce::Component& target, const Model& model, std::function<void (int itemId)> onResult);
+
+    // Closes a menu window that show() returned, if it is still open; its
+    // callback then reports 0.
+    static void close (juce::Component* menuWindow);
 };

@@ -5,7 +5,7 @@
 
 #include "Globals.h"
 
-#include "editor/PanelOnlyEditor.h"
+#include "editor/PluginEditor.h"
 
 #include "dsp/OversamplerFactory.h"
 
@@ -113,7 +113,7 @@ juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new PanelOnlyEditor (*this);
+    return new PluginEditor (*this);
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "common/TestEnvironment.h"
+#include "editor/EditorTestSupport.h"
 
 namespace
 {
@@ -183,6 +184,55 @@ TEST_P (HostedPlugin, ProcessesABlock)
     for (int ch = 0; ch < plugin->getTotalNumOutputChannels(); ++ch)
         for (int i = 0; i < 512; ++i)
             ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+
+    plugin->releaseResources();
+}
+
+// A host opens the editor in a window of its own, resizes it and closes it.
+// The plug-in keeps the window on its aspect ratio inside its limits.
+TEST (HostedEditor, VST3OpensResizesAndCloses)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, VOREX_VST3_BUNDLE);
+    ASSERT_EQ (found.size(), 1);
+
+    juce::String error;
+    auto plugin = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->prepareToPlay (48000.0, 512);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getWidth(), 1167);
+        EXPECT_EQ (window->getHeight(), 346);
+
+        window->addToDesktop (0);
+        window->setVisible (true);
+        editortest::runQueuedCallbacks();
+
+        struct Case { int askedWidth, askedHeight; };
+        for (const auto& c : { Case { 1500, 445 }, Case { 1600, 300 }, Case { 900, 300 }, Case { 1300, 386 } })
+        {
+            window->setSize (c.askedWidth, c.askedHeight);
+            editortest::runQueuedCallbacks();
+
+            const auto w = window->getWidth(), h = window->getHeight();
+            EXPECT_NEAR ((double) w / h, 1167.0 / 346.0, 0.01) << w << " x " << h;
+            EXPECT_GE (w, 1167);
+            EXPECT_GE (h, 346);
+        }
+
+        window->setSize (1500, 445);
+        editortest::runQueuedCallbacks();
+        EXPECT_NEAR (window->getWidth(), 1500, 4);
+
+        window.reset();
+        editortest::runQueuedCallbacks();
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+    }
 
     plugin->releaseResources();
 }
