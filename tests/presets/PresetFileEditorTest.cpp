@@ -1,38 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "common/ScopedFileSizeLimit.h"
 #include "common/TestEnvironment.h"
 #include "presets/PresetFileEditor.h"
 #include "processor/Globals.h"
 #include "processor/StateBlob.h"
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 namespace
 {
-    // Lets this process write files of at most `bytes` bytes, as a full disk
-    // would: writes beyond fail instead of raising a signal.
-    struct ScopedFileSizeLimit
-    {
-        explicit ScopedFileSizeLimit (rlim_t bytes)
-        {
-            getrlimit (RLIMIT_FSIZE, &previous);
-            auto limited = previous;
-            limited.rlim_cur = bytes;
-            setrlimit (RLIMIT_FSIZE, &limited);
-            previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        }
-
-        ~ScopedFileSizeLimit()
-        {
-            setrlimit (RLIMIT_FSIZE, &previous);
-            std::signal (SIGXFSZ, previousHandler);
-        }
-
-        rlimit previous {};
-        void (*previousHandler) (int) = nullptr;
-    };
+    using vorex::test::ScopedFileSizeLimit;
 
     struct Message
     {
