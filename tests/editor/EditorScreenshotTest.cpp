@@ -1,0 +1,169 @@
+// Pictures of the whole editor window as a host shows it, at the design size:
+// in each theme with audio running through the processor, and with the about
+// box open. Checks that every theme draws its own window with the controls
+// on it and that the about box lies over a blurred picture of the window.
+// The files go to the test's temporary folder, or to the folder named by
+// VOREX_GALLERY_DIR (docs/screenshots holds the committed ones).
+
+#include "EditorWindowTestSupport.h"
+
+#include "editor/SettingsMenu.h"
+#include "laf/EmbeddedImages.h"
+#include "laf/LafTestSupport.h"
+
+#include <cmath>
+
+namespace
+{
+    using P = PluginProcessor;
+
+    juce::File screenshotFolder()
+    {
+        const auto named = juce::SystemStats::getEnvironmentVariable ("VOREX_GALLERY_DIR", {});
+        return named.isNotEmpty() ? juce::File (named) : vorex::test::makeTempFolder ("screenshots");
+    }
+
+    void writePng (const juce::Image& image, const juce::File& file)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+
+    // A second of a loud stereo signal with a quieter side chain, so that the
+    // meters, the gain reduction and the clipper have something to show.
+    void runAudio (PluginProcessor& p)
+    {
+        constexpr double rate = 48000.0;
+        constexpr int block = 512;
+        p.setRateAndBufferSizeDetails (rate, block);
+        p.prepareToPlay (rate, block);
+
+        juce::AudioBuffer<float> buffer (p.getTotalNumInputChannels(), block);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+
+        for (int b = 0; b < (int) rate / block; ++b)
+        {
+            for (int i = 0; i < block; ++i)
+            {
+                const auto s = (float) (0.7 * std::sin (phase) + 0.2 * std::sin (3.1 * phase));
+                phase += juce::MathConstants<double>::twoPi * 220.0 / rate;
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    buffer.setSample (ch, i, ch < 2 ? s * (ch == 0 ? 1.0f : 0.8f) : 0.1f * s);
+            }
+            p.processBlock (buffer, midi);
+        }
+    }
+
+    void settleMeters (PluginEditor& e)
+    {
+        auto& gui = e.gui;
+        for (int i = 0; i < 80; ++i)
+        {
+            for (auto* meter : { &gui.inputMeterLeft, &gui.inputMeterRight, &gui.outputMeterLeft, &gui.outputMeterRight })
+                meter->timerCallback (0);
+            gui.gainReductionMeter.timerCallback (0);
+            gui.clipMeter.timerCallback (0);
+            gui.limiterMeter.timerCallback (0);
+            gui.grLimitLed.timerCallback (0);
+            gui.thresholdRingLed.timerCallback (0);
+            gui.o2RingLed.timerCallback (0);
+        }
+        gui.timerCallback (K27GUI::panelTimer);
+    }
+
+    int differingPixelsIn (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        return laftest::countDifferentPixels (a.getClippedImage (area), b.getClippedImage (area), 24);
+    }
+}
+
+TEST_F (EditorWindowTest, ScreenshotsOfTheWholeWindowInEachThemeAndWithTheAboutBox)
+{
+    const auto folder = screenshotFolder();
+    ASSERT_TRUE (folder.createDirectory());
+
+    struct Shot
+    {
+        const char* option;
+        int background;
+        juce::Image picture;
+    };
+    Shot shots[] = { { "bright", 0, {} }, { "dark", 1, {} }, { "grey", 2, {} } };
+
+    for (auto& shot : shots)
+    {
+        SCOPED_TRACE (shot.option);
+        closeEditor();
+        // As the VST3 wrapper makes it, so the about box names the format.
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+        processor = std::make_unique<PluginProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        setExtra (Globals::pThemeOpt, shot.option);
+        setParameter (P::paramThreshold, -24.0f);
+        setParameter (P::paramRatio, 4.0f);
+        setParameter (P::paramO2Slider, 40.0f);
+        setParameter (P::paramOversamplingButton, 1.0f);
+        setParameter (P::paramBypassButton, 0.0f);
+        runAudio (*processor);
+
+        auto& e = openEditor();
+        e.setSize (2334, 692);
+        tick (e);
+        settleMeters (e);
+
+        laftest::render (e); // first paints attach the looks
+        shot.picture = laftest::render (e);
+        writePng (shot.picture, folder.getChildFile (juce::String ("editor-") + shot.option + ".png"));
+
+        // The theme's background with the controls on it: the threshold
+        // knob, the meter face and the top bar's menu button are drawn.
+        // What the window paints under its children: the background over black.
+        juce::Image background (juce::Image::ARGB, 2334, 692, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (background);
+            g.fillAll (juce::Colours::black);
+            g.drawImageAt (EmbeddedImages::get (shot.background), 0, 0);
+        }
+        for (auto* control : std::initializer_list<juce::Component*> { &e.gui.paramThreshold, &e.gui.gainReductionMeter,
+                                                                       &e.menuButton, &e.osTypeSwitch, &e.abSwitch })
+            EXPECT_GT (differingPixelsIn (shot.picture, background, control->getBounds()), control->getWidth())
+                << control->getName() << " at " << control->getBounds().toString();
+
+        // Away from the controls the background shows as it is.
+        const juce::Rectangle<int> freeStrip (200, 380, 60, 6);
+        EXPECT_EQ (differingPixelsIn (shot.picture, background, freeStrip), 0);
+    }
+
+    const int pixels = shots[0].picture.getWidth() * shots[0].picture.getHeight();
+    EXPECT_GT (laftest::countDifferentPixels (shots[0].picture, shots[1].picture, 24), pixels / 4);
+    EXPECT_GT (laftest::countDifferentPixels (shots[1].picture, shots[2].picture, 24), pixels / 4);
+    EXPECT_GT (laftest::countDifferentPixels (shots[0].picture, shots[2].picture, 24), pixels / 4);
+
+    // The about box over the (grey) window.
+    auto& e = *editor;
+    e.menuActions.perform (SettingsMenu::about);
+    tick (e);
+    const auto about = laftest::render (e);
+    writePng (about, folder.getChildFile ("editor-about.png"));
+
+    const auto box = e.aboutBox.getBounds();
+    EXPECT_EQ (box, juce::Rectangle<int> (467, 70, 1400, 553));
+    EXPECT_GT (differingPixelsIn (about, shots[2].picture, box), box.getWidth() * box.getHeight() / 2);
+
+    // Outside the box the window is blurred and veiled: close to the sharp
+    // picture on average, but without its hard edges.
+    const juce::Rectangle<int> left (0, 0, box.getX(), 692);
+    auto averageBrightness = [] (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        double sum = 0.0;
+        for (int y = area.getY(); y < area.getBottom(); y += 3)
+            for (int x = area.getX(); x < area.getRight(); x += 3)
+                sum += image.getPixelAt (x, y).getBrightness();
+        return sum / ((area.getWidth() / 3) * (area.getHeight() / 3));
+    };
+    EXPECT_NEAR (averageBrightness (about, left), averageBrightness (shots[2].picture, left), 0.1);
+    EXPECT_GT (differingPixelsIn (about, shots[2].picture, left), 0);
+}
