@@ -341,7 +341,9 @@ void K27GUI::saveCurrentPluginWindowSize()
     setExtra (getHeight(), Globals::pWindowHeight);
 }
 
-void K27GUI::setExtra (const juce::var& value, const juce::String& key)
+bool K27GUI::setExtra (const juce::var& value, const juce::String& key)
 {
+    const auto before = processor.getEXTRAState (key, Globals::pEXTRATree).toString();
     processor.setEXTRAState (value, key, Globals::pEXTRATree);
+    return before != value.toString();
 }

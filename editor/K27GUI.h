@@ -205,7 +205,10 @@ private:
     // Marks a change of an editor-only setting: the host is told through the
     // hidden toggle at the next panel tick.
     void markEditorOnlyChange();
-    void setExtra (const juce::var& value, const juce::String& key);
+    // Stores a setting; true when the stored text changed. Replaying the
+    // stored state (opening the panel, loading a preset) changes nothing, so
+    // it must not make the host think the project changed.
+    bool setExtra (const juce::var& value, const juce::String& key);
     void handOverModifiedMarker();
 
     void updateReadouts();

@@ -190,8 +190,8 @@ void K27GUI::buttonClicked (juce::Button* button)
     }
     else if (button == &paramMeterModeButton)
     {
-        setExtra (on ? "peak" : "rms", Globals::pMeterMode);
-        markEditorOnlyChange();
+        if (setExtra (on ? "peak" : "rms", Globals::pMeterMode))
+            markEditorOnlyChange();
     }
     else if (button == &paramBypassButton)
     {
@@ -213,8 +213,8 @@ void K27GUI::buttonClicked (juce::Button* button)
     else if (button == &clipMeterModeButton)
     {
         processor.parameterChanged (PluginProcessor::paramClipMeterDisplayUnit, on ? 1.0f : 0.0f);
-        setExtra (on ? "peak" : "rms", Globals::pClipMeterMode);
-        markEditorOnlyChange();
+        if (setExtra (on ? "peak" : "rms", Globals::pClipMeterMode))
+            markEditorOnlyChange();
     }
     else if (button == &pBWLimiterBtn)
     {
@@ -227,8 +227,8 @@ void K27GUI::buttonClicked (juce::Button* button)
         // The two buttons are one setting.
         auto& other = button == &vuPositionButtonLeft ? vuPositionButtonRight : vuPositionButtonLeft;
         other.setToggleState (on, juce::dontSendNotification);
-        setExtra (on ? "out" : "in", Globals::pVUMeterLRpos);
-        markEditorOnlyChange();
+        if (setExtra (on ? "out" : "in", Globals::pVUMeterLRpos))
+            markEditorOnlyChange();
     }
     else if (button == &paramAutoAttackButton)
     {
@@ -281,10 +281,11 @@ void K27GUI::applyPresetTheme (double value)
     backgroundImage = decision.backgroundImage();
     setTheme ((Globals::Theme) decision.theme);
     grLimitLed.setTheme ((Globals::Theme) decision.theme);
-    setExtra (Globals::themeToText (decision.theme), Globals::pTheme);
+    const bool changed = setExtra (Globals::themeToText (decision.theme), Globals::pTheme);
     decision.applyTo (presetBar.presetBoxLAF);
 
-    markEditorOnlyChange();
+    if (changed)
+        markEditorOnlyChange();
     repaint();
 }
 

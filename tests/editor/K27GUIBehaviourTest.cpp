@@ -503,3 +503,29 @@ TEST_F (PanelTest, RebuildsTenTimesWhileAnimationsCouplingsAndClicksArePending)
         EXPECT_TRUE (std::isfinite (parameterValue (P::paramOutTrim)));
     }
 }
+
+//==============================================================================
+TEST_F (PanelTest, ReopeningOnTheStoredSettingsTellsTheHostNothing)
+{
+    // The first panel stores whatever settings were missing.
+    makePanel();
+    panel.reset();
+    processor->infoDumpPending = false;
+
+    setExtra (Globals::pVUMeterLRpos, "in");
+    setExtra (Globals::pClipMeterMode, "rms");
+    setExtra (Globals::pMeterMode, "peak");
+
+    auto& gui = makePanel();
+    EXPECT_FALSE (processor->infoDumpPending.load()) << "replaying the stored settings is no change";
+
+    const float before = parameterValue (P::pInfoDump);
+    tick (gui, K27GUI::panelTimer);
+    editortest::runQueuedCallbacks();
+    EXPECT_EQ (parameterValue (P::pInfoDump), before);
+
+    // A real change still reaches the host.
+    click (gui.vuPositionButtonLeft);
+    EXPECT_EQ (extra (Globals::pVUMeterLRpos), "out");
+    EXPECT_TRUE (processor->infoDumpPending.load());
+}
