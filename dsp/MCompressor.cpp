@@ -83,20 +83,7 @@ void MCompressor<SampleType>::update() noexcept
     thresholdInverse = 1.0 / threshold;
     ratioInverse = 1.0 / ratio;
 
-    // Below the knee's lower edge compression gives a gain of exactly 1,
-    // which needs no logarithm. The bound sits a hair (1e-4, under 0.001 dB)
-    // below the edge so rounding can never put a reducing level under it;
-    // levels in between take the full path. Only set up where it is exact:
-    // compression, a knee and limit that are not negative, and an edge above
-    // the level floor (so the floored level is below the edge too).
-    const auto lowerEdgedB = thresholddB - knee / 2.0;
-    unityBelow = (opMode == OpMode::compress && knee >= 0.0 && grLimit >= 0.0 && lowerEdgedB > levelFloordB + 1.0)
-                   ? std::pow (10.0, lowerEdgedB / 20.0) * (1.0 - 1.0e-4)
-                   : 0.0;
-
-    // With ratio 1 the linear law's exponent is 0, so its gain is exactly 1
-    // for every level.
-    linearUnity = opMode == OpMode::compress && ratioInverse == 1.0 && grLimit >= 0.0;
+    configureGainLaw();
 
     // Any manual change also ends the automatic timing until its next update.
     envelopeFilter.setAttackTime (attackTime);
@@ -150,6 +137,8 @@ void MCompressor<SampleType>::process (const juce::dsp::ProcessContextReplacing<
         for (int i = 0; i < numSamples; ++i)
             grMeter.getNextValue();
 
+        followKneeType();
+
         // Channels are independent; running them through in pairs overlaps
         // their envelopes and leaves the same last sample processed.
         // The meter wants the largest |dB| of any gain: decibels grow with
@@ -187,39 +176,67 @@ template <int numChannels>
 void MCompressor<SampleType>::compressChannels (SampleType* const* channels, int firstChannel, int numSamples,
                                                 float& lowestGain, float& highestGain) noexcept
 {
-    // processSample written out, with its unity shortcut tested inline
-    // (x * 1 is x, so a unity sample is left as it is).
-    const auto alwaysUnity = linearUnity && kneeType == linear;
+    // processSample on each sample of each channel in turn, a chunk at a
+    // time: the envelopes side by side, then the gains of the chunk at once.
+    // (x * 1 is x, so unity gains leave their samples as they are.)
+    constexpr int chunk = 64;
     std::array<SampleType, (size_t) numChannels> envelopes;
+    constexpr auto channelCount = (size_t) numChannels;
+    double levels[channelCount][chunk];
+    float gains[channelCount][chunk], gainsdB[channelCount][chunk];
 
     for (int c = 0; c < numChannels; ++c)
         envelopes[(size_t) c] = envelopeFilter.envelopeState[(size_t) (firstChannel + c)];
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        std::array<double, (size_t) numChannels> levels;
+        const auto n = std::min (chunk, numSamples - start);
 
-        for (int c = 0; c < numChannels; ++c)
-            levels[(size_t) c] = (double) envelopeFilter.step (envelopes[(size_t) c], channels[c][i]);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < numChannels; ++c)
+                levels[c][i] = (double) envelopeFilter.step (envelopes[(size_t) c], channels[c][start + i]);
+
+        bool limited = false;
 
         for (int c = 0; c < numChannels; ++c)
         {
-            if (levels[(size_t) c] < unityBelow || alwaysUnity)
-            {
-                grLimitActive = false;
-                currentGain = 1.0f;
-                continue;
-            }
+            limited = gainLaw.process (levels[c], gains[c], gainsdB[c], n);
 
-            const auto gain = limitedGain (levels[(size_t) c]);
-            channels[c][i] *= (SampleType) gain;
-            lowestGain = std::min (lowestGain, gain);
-            highestGain = std::max (highestGain, gain);
+            for (int i = 0; i < n; ++i)
+            {
+                channels[c][start + i] *= (SampleType) gains[c][i];
+                lowestGain = std::min (lowestGain, gains[c][i]);
+                highestGain = std::max (highestGain, gains[c][i]);
+            }
         }
+
+        setCurrent (gains[numChannels - 1][n - 1], gainsdB[numChannels - 1][n - 1], limited);
     }
 
     for (int c = 0; c < numChannels; ++c)
         envelopeFilter.envelopeState[(size_t) (firstChannel + c)] = envelopes[(size_t) c];
+}
+
+template <typename SampleType>
+void MCompressor<SampleType>::configureGainLaw() noexcept
+{
+    gainLaw.configure (thresholddB, ratio, knee, grLimit, opMode == OpMode::expand, kneeType);
+}
+
+template <typename SampleType>
+void MCompressor<SampleType>::followKneeType() noexcept
+{
+    // The owner writes kneeType directly, without a setter.
+    if (gainLaw.getKneeType() != kneeType)
+        configureGainLaw();
+}
+
+template <typename SampleType>
+void MCompressor<SampleType>::setCurrent (float gain, float gaindB, bool limited) noexcept
+{
+    currentGain = gain;
+    currentGaindB = gaindB;
+    grLimitActive = limited;
 }
 
 template <typename SampleType>
@@ -228,164 +245,47 @@ float MCompressor<SampleType>::processSample (int channel, SampleType detector) 
     if (channel < 0 || channel >= envelopeFilter.getNumChannels())
         return 1.0f;
 
-    return gainFor ((double) envelopeFilter.processSample (channel, detector));
+    followKneeType();
+    const auto level = (double) envelopeFilter.processSample (channel, detector);
+    float gain, gaindB;
+    const auto limited = gainLaw.process (&level, &gain, &gaindB, 1);
+    setCurrent (gain, gaindB, limited);
+    return gain;
 }
 
 template <typename SampleType>
 void MCompressor<SampleType>::processSamplePairs (const SampleType* left, const SampleType* right,
-                                                  float* leftGains, float* rightGains, int numSamples) noexcept
+                                                  float* leftGains, float* rightGains, int numSamples,
+                                                  float* leftGainsdB, float* rightGainsdB) noexcept
 {
     jassert (envelopeFilter.getNumChannels() >= 2);
+    followKneeType();
     auto leftEnvelope = envelopeFilter.envelopeState[0];
     auto rightEnvelope = envelopeFilter.envelopeState[1];
 
-    for (int i = 0; i < numSamples; ++i)
+    constexpr int chunk = 64;
+    double leftLevels[chunk], rightLevels[chunk];
+    float leftDecibels[chunk], rightDecibels[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        const auto leftLevel = (double) envelopeFilter.step (leftEnvelope, left[i]);
-        const auto rightLevel = (double) envelopeFilter.step (rightEnvelope, right[i]);
-        leftGains[i] = gainFor (leftLevel);
-        rightGains[i] = gainFor (rightLevel);
+        const auto n = std::min (chunk, numSamples - start);
+
+        for (int i = 0; i < n; ++i)
+        {
+            leftLevels[i] = (double) envelopeFilter.step (leftEnvelope, left[start + i]);
+            rightLevels[i] = (double) envelopeFilter.step (rightEnvelope, right[start + i]);
+        }
+
+        auto* leftdB = leftGainsdB != nullptr ? leftGainsdB + start : leftDecibels;
+        auto* rightdB = rightGainsdB != nullptr ? rightGainsdB + start : rightDecibels;
+        gainLaw.process (leftLevels, leftGains + start, leftdB, n);
+        const auto limited = gainLaw.process (rightLevels, rightGains + start, rightdB, n);
+        setCurrent (rightGains[start + n - 1], rightdB[n - 1], limited);
     }
 
     envelopeFilter.envelopeState[0] = leftEnvelope;
     envelopeFilter.envelopeState[1] = rightEnvelope;
-}
-
-template <typename SampleType>
-float MCompressor<SampleType>::gainFor (double envelope) noexcept
-{
-    if (envelope < unityBelow || (linearUnity && kneeType == linear))
-    {
-        grLimitActive = false;
-        currentGain = 1.0f;
-        return 1.0f;
-    }
-
-    return limitedGain (envelope);
-}
-
-template <typename SampleType>
-float MCompressor<SampleType>::limitedGain (double envelope) noexcept
-{
-    auto gain = computeGain (envelope);
-
-    // The limit caps the reduction; gains below the level floor become silence.
-    const auto gaindB = decibelsOf (gain);
-
-    if ((double) gaindB < -grLimit)
-    {
-        gain = (float) std::pow (10.0, -grLimit / 20.0);
-        grLimitActive = true;
-    }
-    else
-    {
-        gain = gaindB <= (float) levelFloordB ? 0.0f : std::pow (10.0f, gaindB / 20.0f);
-        grLimitActive = false;
-    }
-
-    currentGain = gain;
-    return gain;
-}
-
-//==============================================================================
-template <typename SampleType>
-float MCompressor<SampleType>::computeGain (double envelope) const noexcept
-{
-    const auto envelopedB = decibelsOf (envelope);
-
-    switch (kneeType)
-    {
-        case logarithmic: return computeLogarithmicGain (envelopedB);
-        case linear:      return computeLinearGain (envelope, envelopedB);
-        default:          return 1.0f;
-    }
-}
-
-template <typename SampleType>
-float MCompressor<SampleType>::computeLogarithmicGain (double envelopedB) const noexcept
-{
-    const auto slope = (float) (ratioInverse - 1.0);
-    const auto width = (float) knee;
-    const auto halfWidth = (float) (knee / 2.0);
-    const auto overshoot = (float) (envelopedB - thresholddB);
-
-    if (opMode == OpMode::compress)
-    {
-        float gaindB;
-
-        if (overshoot <= -halfWidth)
-            gaindB = 0.0f;
-        else if (overshoot > halfWidth)
-            gaindB = slope * overshoot;
-        else
-            gaindB = slope * (overshoot + halfWidth) * (overshoot + halfWidth) / (2.0f * width);
-
-        return gaindB <= (float) levelFloordB ? 0.0f : std::pow (10.0f, gaindB / 20.0f);
-    }
-
-    // Expansion: the reduction below the threshold, as a positive number.
-    float reductiondB;
-
-    if (overshoot >= halfWidth)
-        reductiondB = 0.0f;
-    else if (overshoot < -halfWidth)
-        reductiondB = slope * overshoot;
-    else
-        reductiondB = -slope * (overshoot - halfWidth) * (overshoot - halfWidth) / (2.0f * width);
-
-    return 1.0f / std::pow (10.0f, reductiondB / 20.0f);
-}
-
-template <typename SampleType>
-float MCompressor<SampleType>::computeLinearGain (double envelope, double envelopedB) const noexcept
-{
-    const auto halfWidth = knee / 2.0;
-    const auto lower = thresholddB - halfWidth;
-    const auto upper = thresholddB + halfWidth;
-    const auto inKnee = ratio > 1.0 && knee > 0.0 && lower < envelopedB && envelopedB < upper;
-
-    // The knee exponent is taken at the threshold; above 0 dBFS the knee is
-    // treated as ending at 0 dB.
-    const auto kneeExponent = [&] (double outerExponent)
-    {
-        return (double) (float) (outerExponent * (thresholddB - lower) / (std::min (upper, 0.0) - lower));
-    };
-
-    if (opMode == OpMode::compress)
-    {
-        // No envelope asks for no reduction, also when the threshold sits at
-        // its floor (linear threshold 0).
-        if (envelope <= 0.0)
-            return 1.0f;
-
-        const auto exponent = ratioInverse - 1.0;
-
-        if (inKnee)
-        {
-            const auto lowerLinear = lower <= levelFloordB ? 0.0 : std::pow (10.0, lower / 20.0);
-
-            if (envelope < lowerLinear)
-                return 1.0f;
-
-            return (float) std::pow (envelope / lowerLinear, kneeExponent (exponent));
-        }
-
-        return envelope < threshold ? 1.0f : (float) std::pow (envelope * thresholdInverse, exponent);
-    }
-
-    const auto exponent = 1.0 - ratioInverse;
-
-    if (inKnee)
-    {
-        const auto upperLinear = upper <= levelFloordB ? 0.0 : std::pow (10.0, upper / 20.0);
-
-        if (envelope >= upperLinear)
-            return 1.0f;
-
-        return (float) std::pow (envelope / upperLinear, kneeExponent (exponent));
-    }
-
-    return envelope >= threshold ? 1.0f : (float) std::pow (envelope * thresholdInverse, exponent);
 }
 
 template class MCompressor<double>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/MBallisticsFilter.h"
+#include "dsp/MGainLaw.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -65,11 +66,13 @@ public:
     float processSample (int channel, SampleType detector) noexcept;
 
     /** processSample (0, left[i]) and then processSample (1, right[i]) for
-        each i in turn, the gains written to leftGains and rightGains. The two
-        envelopes run side by side, so their sample-to-sample chains overlap.
-        Needs two prepared channels. */
+        each i in turn, the gains written to leftGains and rightGains and, when
+        given, their decibels (as currentGaindB) to leftGainsdB and
+        rightGainsdB. The two envelopes run side by side, so their
+        sample-to-sample chains overlap. Needs two prepared channels. */
     void processSamplePairs (const SampleType* left, const SampleType* right,
-                             float* leftGains, float* rightGains, int numSamples) noexcept;
+                             float* leftGains, float* rightGains, int numSamples,
+                             float* leftGainsdB = nullptr, float* rightGainsdB = nullptr) noexcept;
 
     double getThreshold() const noexcept   { return thresholddB; }
     double getRatio() const noexcept       { return ratio; }
@@ -87,6 +90,9 @@ public:
     /** Linear gain applied to the last processed sample. */
     float currentGain = 0.0f;
 
+    /** The same in dB: max (20 log10 currentGain, -100), 0 for unity. */
+    float currentGaindB = 0.0f;
+
     /** Gain reduction in dB (positive): rises at once, falls linearly over half a second. */
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> grMeter;
 
@@ -95,12 +101,15 @@ public:
     /** True when the gain of the last processed sample was held at the limit. */
     bool grLimitActive = false;
 
-private:
-    // The gain for an envelope value past the unity shortcut, after the limit.
-    float limitedGain (double envelope) noexcept;
+    /** The static curve, configured by update(). */
+    MGainLaw gainLaw;
 
-    // processSample after the envelope.
-    float gainFor (double envelope) noexcept;
+private:
+    void configureGainLaw() noexcept;
+    void followKneeType() noexcept;
+
+    // Takes the last of a run of gains as the current one.
+    void setCurrent (float gain, float gaindB, bool limited) noexcept;
 
     // process() on the samples of one or two channels, in place, each
     // channel's envelope held in a register; lowest and highest take in the
@@ -108,9 +117,6 @@ private:
     template <int numChannels>
     void compressChannels (SampleType* const* channels, int firstChannel, int numSamples,
                            float& lowestGain, float& highestGain) noexcept;
-    float computeGain (double envelope) const noexcept;
-    float computeLogarithmicGain (double envelopedB) const noexcept;
-    float computeLinearGain (double envelope, double envelopedB) const noexcept;
 
     double threshold = 1.0;
     double thresholdInverse = 1.0;
@@ -123,10 +129,6 @@ private:
     double knee = 0.0;          // dB
     double grLimit = 50.0;      // dB
     OpMode opMode = OpMode::compress;
-
-    // Shortcuts to a gain of exactly 1 (see update()).
-    double unityBelow = 0.0;
-    bool linearUnity = false;
 
 public:
     // Stored for the owner; they do not change the processing.

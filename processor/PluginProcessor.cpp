@@ -436,7 +436,7 @@ void PluginProcessor::prepareWorkBuffers (int numMainChannels, int numKeyChannel
     for (auto* buffer : { &keyBuffer, &sideChainBuffer, &detectorBuffer, &eqBandBuffers[2], &eqBandBuffers[3] })
         buffer->setSize (both, maxBlock);
 
-    compressorGains.setSize (2, maxBlock);
+    compressorGains.setSize (4, maxBlock);
     preparedBlockSize = maxBlock;
 }
 

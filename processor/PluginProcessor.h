@@ -448,7 +448,7 @@ private:
     juce::AudioBuffer<double> midBuffer, sideBuffer, eqBandBuffers[4];
     juce::AudioBuffer<double> o2BufferA, o2BufferB, vintageInputBuffer, vintageOutputBuffer;
     juce::AudioBuffer<double> detectorBuffer;
-    juce::AudioBuffer<float> compressorGains; // a stereo block's compressor gains
+    juce::AudioBuffer<float> compressorGains; // a stereo block's compressor gains (0, 1) and their dB (2, 3)
     int preparedBlockSize = 0;
     int preparedHostChannels = 0;
     int preparedSideChannels = 0;

@@ -47,13 +47,15 @@ void PluginProcessor::processDynamics() noexcept
 
     if (pairs)
         compressor->processSamplePairs (keyBuffer.getReadPointer (0), keyBuffer.getReadPointer (1),
-                                        compressorGains.getWritePointer (0), compressorGains.getWritePointer (1), n);
+                                        compressorGains.getWritePointer (0), compressorGains.getWritePointer (1), n,
+                                        compressorGains.getWritePointer (2), compressorGains.getWritePointer (3));
 
     for (int ch = 0; ch < wet.getNumChannels(); ++ch)
     {
         auto* data = wet.getWritePointer (ch);
         const auto* key = keyChannels > ch ? keyBuffer.getReadPointer (ch) : nullptr;
         const auto* gains = pairs ? compressorGains.getReadPointer (ch) : nullptr;
+        const auto* gainsdB = pairs ? compressorGains.getReadPointer (ch + 2) : nullptr;
 
         for (int start = 0; start < n; start += chunk)
         {
@@ -67,8 +69,8 @@ void PluginProcessor::processDynamics() noexcept
                 data[i] *= (double) g;
                 limited = compressor->grLimitActive;
 
-                // A unity gain is 0 dB; most samples of a quiet or unset compressor are.
-                const auto gDb = g == 1.0f ? 0.0f : g > 0.0f ? juce::jmax (20.0f * std::log10 (g), -100.0f) : -100.0f;
+                // The compressor gives each gain's decibels with it.
+                const auto gDb = gainsdB != nullptr ? gainsdB[i] : compressor->currentGaindB;
                 sumDb += gDb;
 
                 if (modOn)

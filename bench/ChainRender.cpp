@@ -1,0 +1,176 @@
+// Renders the whole processor on a fixed set of random settings into a file,
+// and compares two such files: the check that a change meant for speed
+// leaves the sound as it was (bit for bit, or within a stated bound).
+// Build it before the change, keep the binary, build it after, render with
+// both and compare. Run by hand.
+//
+//   vorex_render render FILE [COUNT]   renders COUNT settings (600) into FILE
+//   vorex_render compare A B           prints how far the two renders differ
+
+#include "processor/PluginProcessor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <vector>
+
+namespace
+{
+    constexpr int samplesPerSetting = 24000; // half a second at 48 kHz
+    constexpr int mainChannels = 2;
+
+    // Stereo pink-ish noise whose level wanders between about -40 and -4
+    // dBFS, so compressors, clippers and limiters cross their thresholds,
+    // and a different noise on the side-chain.
+    juce::AudioBuffer<float> makeInput (std::mt19937& rng)
+    {
+        juce::AudioBuffer<float> input (4, samplesPerSetting);
+        std::normal_distribution<float> white (0.0f, 1.0f);
+        std::uniform_real_distribution<float> uniform (0.0f, 1.0f);
+        const auto rate = 1.0f + 6.0f * uniform (rng);
+
+        for (int ch = 0; ch < 4; ++ch)
+        {
+            float b0 = 0, b1 = 0, b2 = 0;
+            auto* x = input.getWritePointer (ch);
+            for (int i = 0; i < samplesPerSetting; ++i)
+            {
+                const auto w = white (rng);
+                b0 = 0.99765f * b0 + w * 0.0990460f;
+                b1 = 0.96300f * b1 + w * 0.2965164f;
+                b2 = 0.57000f * b2 + w * 1.0526913f;
+                const auto leveldB = -22.0f + 18.0f * std::sin (6.2831853f * rate * (float) i / 48000.0f + (float) ch);
+                x[i] = (b0 + b1 + b2 + w * 0.1848f) * 0.05f * juce::Decibels::decibelsToGain (leveldB + 6.0f);
+            }
+        }
+        return input;
+    }
+
+    std::vector<float> renderSetting (int index)
+    {
+        std::mt19937 rng ((unsigned) (1000 + index));
+        std::uniform_real_distribution<float> uniform (0.0f, 1.0f);
+
+        PluginProcessor p;
+        p.setRandomSeed (index);
+        p.setMillisecondClock ([now = juce::uint32 (0)]() mutable { return now += 7; });
+
+        // Every parameter at a random place in its range, bypass off.
+        for (auto* parameter : p.getParameters())
+            parameter->setValueNotifyingHost (uniform (rng));
+        if (auto* bypass = p.apvts.getParameter (PluginProcessor::paramBypassButton))
+            bypass->setValueNotifyingHost (0.0f);
+
+        const int blockSizes[] = { 64, 128, 480, 512 };
+        const auto blockSize = blockSizes[index % 4];
+        p.prepareToPlay (48000.0, blockSize);
+
+        auto input = makeInput (rng);
+        juce::MidiBuffer midi;
+        std::vector<float> out ((size_t) (mainChannels * samplesPerSetting));
+        juce::AudioBuffer<float> block (4, blockSize);
+
+        for (int offset = 0; offset < samplesPerSetting; offset += blockSize)
+        {
+            const auto n = juce::jmin (blockSize, samplesPerSetting - offset);
+            block.setSize (4, n, false, false, true);
+            for (int ch = 0; ch < 4; ++ch)
+                block.copyFrom (ch, 0, input, ch, offset, n);
+            p.processBlock (block, midi);
+            for (int ch = 0; ch < mainChannels; ++ch)
+                std::copy (block.getReadPointer (ch), block.getReadPointer (ch) + n,
+                           out.begin() + (ptrdiff_t) (ch * samplesPerSetting + offset));
+        }
+        return out;
+    }
+
+    int render (const char* file, int count)
+    {
+        std::ofstream stream (file, std::ios::binary);
+        for (int s = 0; s < count; ++s)
+        {
+            const auto out = renderSetting (s);
+            stream.write (reinterpret_cast<const char*> (out.data()), (std::streamsize) (out.size() * sizeof (float)));
+        }
+        return stream.good() ? 0 : 1;
+    }
+
+    std::vector<float> readAll (const char* file)
+    {
+        std::ifstream stream (file, std::ios::binary | std::ios::ate);
+        std::vector<float> data ((size_t) stream.tellg() / sizeof (float));
+        stream.seekg (0);
+        stream.read (reinterpret_cast<char*> (data.data()), (std::streamsize) (data.size() * sizeof (float)));
+        return data;
+    }
+
+    int compare (const char* fileA, const char* fileB)
+    {
+        const auto a = readAll (fileA);
+        const auto b = readAll (fileB);
+        if (a.size() != b.size() || a.empty())
+        {
+            std::printf ("renders differ in length (%zu and %zu samples)\n", a.size(), b.size());
+            return 1;
+        }
+
+        const auto perSetting = (size_t) (mainChannels * samplesPerSetting);
+        int identical = 0, settings = 0, worst = -1;
+        double largest = 0.0, largestRelative = 0.0;
+        size_t differing = 0;
+
+        for (size_t start = 0; start < a.size(); start += perSetting, ++settings)
+        {
+            double difference = 0.0, peak = 0.0;
+            size_t here = 0;
+            for (size_t i = start; i < start + perSetting; ++i)
+            {
+                const auto d = std::abs ((double) a[i] - (double) b[i]);
+                here += (a[i] != b[i] && ! (std::isnan (a[i]) && std::isnan (b[i])));
+                difference = std::max (difference, std::isnan (d) ? INFINITY : d);
+                peak = std::max (peak, (double) std::abs (a[i]));
+            }
+            identical += here == 0;
+            differing += here;
+            if (difference > largest)
+            {
+                largest = difference;
+                worst = settings;
+            }
+            if (peak > 0.0)
+                largestRelative = std::max (largestRelative, difference / peak);
+        }
+
+        std::printf ("%d settings: %d bit for bit the same; %zu of %zu samples differ\n",
+                     settings, identical, differing, a.size());
+        std::printf ("largest difference %.3g (%.1f dBFS, setting %d); largest relative to the setting's peak %.3g (%.1f dB)\n",
+                     largest, juce::Decibels::gainToDecibels (largest, -400.0), worst,
+                     largestRelative, juce::Decibels::gainToDecibels (largestRelative, -400.0));
+        return 0;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc >= 4 && juce::String (argv[1]) == "compare")
+        return compare (argv[2], argv[3]);
+
+    if (argc < 3 || juce::String (argv[1]) != "render")
+    {
+        std::fprintf (stderr, "usage: vorex_render render FILE [COUNT] | vorex_render compare A B\n");
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    // Presets go to a throw-away folder, never into the user's documents.
+    const auto documents = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorex-render", "");
+    documents.createDirectory();
+    setenv ("K27_VOREX_DOCUMENTS_DIR", documents.getFullPathName().toRawUTF8(), 1);
+
+    const auto result = render (argv[2], argc > 3 ? std::max (1, std::atoi (argv[3])) : 600);
+    documents.deleteRecursively();
+    return result;
+}
