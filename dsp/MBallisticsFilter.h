@@ -47,9 +47,14 @@ public:
         over a loop that runs two channels side by side. */
     SampleType step (SampleType& state, SampleType detector) const noexcept
     {
+        // Both candidates are formed while the comparison decides, so the
+        // choice is not on the sample-to-sample chain; the same arithmetic
+        // as choosing the coefficient first.
         const auto level = std::abs (detector);
-        const auto cte = level > state ? cteAT : cteRL;
-        state = level + cte * (state - level);
+        const auto difference = state - level;
+        const auto attack = level + cteAT * difference;
+        const auto release = level + cteRL * difference;
+        state = level > state ? attack : release;
         return state;
     }
 

@@ -192,9 +192,23 @@ void MCompressor<SampleType>::compressChannels (SampleType* const* channels, int
     {
         const auto n = std::min (chunk, numSamples - start);
 
+        auto reduces = false;
+
         for (int i = 0; i < n; ++i)
+        {
             for (int c = 0; c < numChannels; ++c)
+            {
                 levels[c][i] = (double) envelopeFilter.step (envelopes[(size_t) c], channels[c][start + i]);
+                reduces = reduces || gainLaw.mayReduce (levels[c][i]);
+            }
+        }
+
+        // A chunk at unity gain leaves its samples as they are.
+        if (! reduces)
+        {
+            setCurrent (1.0f, 0.0f, false);
+            continue;
+        }
 
         bool limited = false;
 
@@ -271,14 +285,28 @@ void MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
     {
         const auto n = std::min (chunk, numSamples - start);
 
+        auto reduces = false;
+
         for (int i = 0; i < n; ++i)
         {
             leftLevels[i] = (double) envelopeFilter.step (leftEnvelope, left[start + i]);
             rightLevels[i] = (double) envelopeFilter.step (rightEnvelope, right[start + i]);
+            reduces = reduces || gainLaw.mayReduce (leftLevels[i]) || gainLaw.mayReduce (rightLevels[i]);
         }
 
         auto* leftdB = leftGainsdB != nullptr ? leftGainsdB + start : leftDecibels;
         auto* rightdB = rightGainsdB != nullptr ? rightGainsdB + start : rightDecibels;
+
+        if (! reduces)
+        {
+            for (auto* gains : { leftGains + start, rightGains + start })
+                std::fill (gains, gains + n, 1.0f);
+            for (auto* decibels : { leftdB, rightdB })
+                std::fill (decibels, decibels + n, 0.0f);
+            setCurrent (1.0f, 0.0f, false);
+            continue;
+        }
+
         gainLaw.process (leftLevels, leftGains + start, leftdB, n);
         const auto limited = gainLaw.process (rightLevels, rightGains + start, rightdB, n);
         setCurrent (rightGains[start + n - 1], rightdB[n - 1], limited);

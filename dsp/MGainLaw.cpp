@@ -52,10 +52,10 @@ namespace
         return x;
     }
 
-    // 20 log10 (x) for a normal, positive x, to within a few 1e-15 dB.
+    // 20 log10 (x) for a normal, positive x, to within 3e-9 dB.
     // x = 2^k m with m in [sqrt(1/2), sqrt(2)); ln m = 2 atanh t with
-    // t = (m - 1) / (m + 1), |t| < 0.1716, whose series to t^15 leaves less
-    // than 1e-13 behind. Only integer and double operations that vectorise.
+    // t = (m - 1) / (m + 1), |t| < 0.1716, whose series to t^11 leaves less
+    // than 4e-10 behind. Only integer and double operations that vectorise.
     inline double decibelsOfPositive (double x) noexcept
     {
         constexpr std::uint64_t sqrtHalfBits = 0x3fe6a09e667f3bcdULL;
@@ -72,9 +72,7 @@ namespace
 
         const auto t = (m - 1.0) / (m + 1.0);
         const auto t2 = t * t;
-        auto p = 1.0 / 15.0;
-        p = p * t2 + 1.0 / 13.0;
-        p = p * t2 + 1.0 / 11.0;
+        auto p = 1.0 / 11.0;
         p = p * t2 + 1.0 / 9.0;
         p = p * t2 + 1.0 / 7.0;
         p = p * t2 + 1.0 / 5.0;
@@ -88,8 +86,9 @@ namespace
     }
 
     // 10^(dB / 20) for dB in -100..0 (any value whose power of two stays
-    // normal), to within a few 1e-16 relative: 2^y = 2^k 2^f with k the
-    // nearest integer and |f| <= 1/2, 2^f = e^z summed to z^12.
+    // normal), to within 3e-10 relative (far below the single precision it
+    // is rounded to): 2^y = 2^k 2^f with k the nearest integer and
+    // |f| <= 1/2, 2^f = e^z summed to z^8.
     inline double gainOfDecibels (double decibels) noexcept
     {
         constexpr double log2Of10Over20 = 0.16609640474436811739;
@@ -100,11 +99,7 @@ namespace
         const auto k = shifted - roundingShift;
         const auto z = (y - k) * 0.69314718055994530942;
 
-        auto p = 1.0 / 479001600.0;  // 1/12!
-        p = p * z + 1.0 / 39916800.0;
-        p = p * z + 1.0 / 3628800.0;
-        p = p * z + 1.0 / 362880.0;
-        p = p * z + 1.0 / 40320.0;
+        auto p = 1.0 / 40320.0;      // 1/8!
         p = p * z + 1.0 / 5040.0;
         p = p * z + 1.0 / 720.0;
         p = p * z + 1.0 / 120.0;
@@ -131,6 +126,16 @@ namespace
         double thresholddB, lowerdB, upperdB, outerExponent, kneeExponent;
         bool kneeOn, expand;
     };
+
+    // How many levels reach the bound.
+    VOREX_WIDE_VECTORS
+    int countReaching (const double* envelopes, int n, double bound) noexcept
+    {
+        int count = 0;
+        for (int i = 0; i < n; ++i)
+            count += envelopes[i] < bound ? 0 : 1;
+        return count;
+    }
 
     // Each level's decibels, unfloored (silence and denormals come out far
     // below the floor; exact() takes those).
@@ -194,16 +199,16 @@ namespace
 
     struct Limit
     {
-        double grLimit, unityBelow, lowerEdgedB, upperEdgedB;
+        float grLimit;
+        double unityBelow;
         float limitGain, limitGaindB;
-        bool jumpsAtKneeEdges;
     };
 
     // The limit, the floor and the unity shortcut on the law's decibels; the
     // gains and reported decibels. Marks (1) the levels that sit too close
     // to a decision for this approximation and returns how many there are.
     VOREX_WIDE_VECTORS
-    float limitAndExpand (const double* envelopes, const double* levelsdB, const float* lawdB,
+    float limitAndExpand (const double* envelopes, const float* lawdB,
                           float* gains, float* gainsdB, float* nearDecision, int n, Limit limit) noexcept
     {
         float count = 0.0f;
@@ -211,7 +216,7 @@ namespace
         for (int i = 0; i < n; ++i)
         {
             const auto db = std::max (lawdB[i], (float) levelFloordB);
-            const auto limited = (double) db < -limit.grLimit;
+            const auto limited = db < -limit.grLimit;
             const auto silent = db <= (float) levelFloordB;
             const auto gain = (float) gainOfDecibels ((double) db);
             const auto unity = envelopes[i] < limit.unityBelow;
@@ -219,10 +224,10 @@ namespace
             gains[i] = unity ? 1.0f : (limited ? limit.limitGain : (silent ? 0.0f : gain));
             gainsdB[i] = unity ? 0.0f : (limited ? limit.limitGaindB : (silent ? (float) levelFloordB : db));
 
-            const auto close = std::abs ((double) db - levelFloordB) < decisionMarginDb
-                            || std::abs ((double) db + limit.grLimit) < decisionMarginDb
-                            || (limit.jumpsAtKneeEdges && (std::abs (std::max (levelsdB[i], levelFloordB) - limit.lowerEdgedB) < decisionMarginDb
-                                                            || std::abs (std::max (levelsdB[i], levelFloordB) - limit.upperEdgedB) < decisionMarginDb))
+            // In single precision: its steps near 100 dB (7.6e-6) are far
+            // inside the margin.
+            const auto close = std::abs (db - (float) levelFloordB) < (float) decisionMarginDb
+                            || std::abs (db + limit.grLimit) < (float) decisionMarginDb
                             || ! (envelopes[i] >= smallestFastEnvelope && envelopes[i] <= largestFastEnvelope);
             nearDecision[i] = (! unity && close) ? 1.0f : 0.0f;
             count += nearDecision[i];
@@ -429,9 +434,7 @@ bool MGainLaw::processChunk (const double* envelopes, float* gains, float* gains
     };
 
     // A run that all sits below the knee (or a law that never reduces) is all unity.
-    const auto highest = *std::max_element (envelopes, envelopes + n);
-
-    if (alwaysUnity || highest < unityBelow)
+    if (alwaysUnity || countReaching (envelopes, n, unityBelow) == 0)
     {
         std::fill (gains, gains + n, 1.0f);
         std::fill (gainsdB, gainsdB + n, 0.0f);
@@ -455,10 +458,26 @@ bool MGainLaw::processChunk (const double* envelopes, float* gains, float* gains
     else
         logarithmicLawInDecibels (levelsdB, lawdB, n, { thresholddB, slope, halfWidth, width, expand });
 
-    const Limit limit { grLimit, unityBelow, lowerdB, upperdB, limitGain, limitGaindB, jumpsAtKneeEdges };
+    const Limit limit { (float) grLimit, unityBelow, limitGain, limitGaindB };
     float nearDecision[chunkSize];
+    auto near = limitAndExpand (envelopes, lawdB, gains, gainsdB, nearDecision, n, limit);
 
-    if (limitAndExpand (envelopes, levelsdB, lawdB, gains, gainsdB, nearDecision, n, limit) > 0.0f)
+    // The linear law's jumps at its knee edges, when it has them.
+    if (jumpsAtKneeEdges)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto level = std::max (levelsdB[i], levelFloordB);
+            if ((std::abs (level - lowerdB) < decisionMarginDb || std::abs (level - upperdB) < decisionMarginDb)
+                && ! (envelopes[i] < unityBelow))
+            {
+                nearDecision[i] = 1.0f;
+                near += 1.0f;
+            }
+        }
+    }
+
+    if (near > 0.0f)
         for (int i = 0; i < n; ++i)
             if (nearDecision[i] != 0.0f)
                 setExactly (i);

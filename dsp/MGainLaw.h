@@ -52,8 +52,8 @@ public:
         the reference the approximation is measured against. */
     void setApproximation (bool shouldApproximate) noexcept { approximate = shouldApproximate; }
 
-    /** True when every level up to this one gets a gain of exactly 1. */
-    bool isUnityBelow (double envelope) const noexcept { return envelope < unityBelow; }
+    /** False when the level is sure to get a gain of exactly 1 (and 0 dB). */
+    bool mayReduce (double envelope) const noexcept { return ! alwaysUnity && ! (envelope < unityBelow); }
 
 private:
     float exactLawGain (double envelope) const noexcept;
