@@ -204,7 +204,16 @@ namespace
         float limitGain, limitGaindB;
     };
 
-    // The limit, the floor and the unity shortcut on the law's decibels; the
+    // The gain of each of the law's decibels (floored), before the limit.
+    VOREX_WIDE_VECTORS
+    void gainsOfDecibels (const float* lawdB, float* gains, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            gains[i] = (float) gainOfDecibels ((double) std::max (lawdB[i], (float) levelFloordB));
+    }
+
+    // The limit, the floor and the unity shortcut on the law's decibels and
+    // their gains (in gains, replaced by the final ones); the
     // gains and reported decibels. Marks (1) the levels that sit too close
     // to a decision for this approximation and returns how many there are.
     VOREX_WIDE_VECTORS
@@ -218,7 +227,7 @@ namespace
             const auto db = std::max (lawdB[i], (float) levelFloordB);
             const auto limited = db < -limit.grLimit;
             const auto silent = db <= (float) levelFloordB;
-            const auto gain = (float) gainOfDecibels ((double) db);
+            const auto gain = gains[i];
             const auto unity = envelopes[i] < limit.unityBelow;
 
             gains[i] = unity ? 1.0f : (limited ? limit.limitGain : (silent ? 0.0f : gain));
@@ -460,6 +469,7 @@ bool MGainLaw::processChunk (const double* envelopes, float* gains, float* gains
 
     const Limit limit { (float) grLimit, unityBelow, limitGain, limitGaindB };
     float nearDecision[chunkSize];
+    gainsOfDecibels (lawdB, gains, n);
     auto near = limitAndExpand (envelopes, lawdB, gains, gainsdB, nearDecision, n, limit);
 
     // The linear law's jumps at its knee edges, when it has them.

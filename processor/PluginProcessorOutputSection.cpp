@@ -187,17 +187,23 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
 
     if (chainsAlike)
     {
-        copyInto (o2BufferA, o2BufferB);
         o2SaturatorA1->copyStateFrom (*o2SaturatorB1);
         o2SaturatorA2->copyStateFrom (*o2SaturatorB2);
-    }
-    else
-    {
-        copyInto (o2BufferA, buffer);
 
-        render (*o2SaturatorA1, o2BufferA, c);
-        render (*o2SaturatorA2, o2BufferA, c);
+        // A - B is then +0 for every sample and so is its compensated value
+        // (the gain is positive); adding +0 changes nothing but a -0 sample.
+        for (int ch = 0; ch < c; ++ch)
+        {
+            auto* x = buffer.getWritePointer (ch);
+            for (int i = 0; i < n; ++i)
+                x[i] += 0.0;
+        }
+        return;
     }
+
+    copyInto (o2BufferA, buffer);
+    render (*o2SaturatorA1, o2BufferA, c);
+    render (*o2SaturatorA2, o2BufferA, c);
 
     for (int ch = 0; ch < c; ++ch)
     {
