@@ -472,6 +472,7 @@ TEST_F (EditorWindowTest, ClosingLeavesTheProcessorRecordingTheMarkerWithEverySe
         { "closed while re-synchronising", [] (PluginEditor& e)
           {
               tick (e, PluginEditor::handOverTimer);
+              e.gui.timerCallback (K27GUI::handOverTimer); // the panel's is done too
               e.gui.presetBar.presetChanged = 1;
               tick (e);
           } },
