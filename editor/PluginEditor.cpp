@@ -105,6 +105,7 @@ PluginEditor::~PluginEditor()
 
     SettingsMenu::close (openMenu.getComponent());
     documents.closeWindows();
+    delete failureMessage.getComponent();
 
     removeMouseListener (this);
     removeKeyListener (this);

@@ -131,7 +131,8 @@ public:
     // What the menu's items do; replaceable, so tests can record them.
     SettingsMenuActions menuActions;
     // Rewrites the theme option and default size in the preset files; its
-    // message hook reports a failed write.
+    // message hook reports a failed write (by default in a window the editor
+    // closes when it goes).
     PresetFileEditor presetFiles;
 
     // Whether the mouse is over (or dragging) a control, for the section
@@ -151,8 +152,13 @@ private:
     void copyAB();
     void fillMenuActions();
 
-    // The menu window while it is open; closed with the editor.
+    // Reports a failed preset write in a small window, closed with the editor.
+    void showFailure (const juce::String& title, const juce::String& message);
+
+    // The menu window and the failure message while they are open; closed
+    // with the editor.
     juce::Component::SafePointer<juce::Component> openMenu;
+    juce::Component::SafePointer<juce::AlertWindow> failureMessage;
     // Set once the first tick has shown the rate-dependent settings.
     bool rateShown = false;
 

@@ -21,11 +21,25 @@ void PluginEditor::fillMenuActions()
     };
     menuActions.setDefaultSize = [this] { setDefaultSize(); };
     menuActions.chooseThemeOption = [this] (const juce::String& option) { chooseThemeOption (option); };
+    presetFiles.showMessage = [this] (const juce::String& title, const juce::String& message)
+    {
+        showFailure (title, message);
+    };
     menuActions.setMixingRule = [this] (int rule)
     {
         // Through the panel's hidden control, whose attachment sets the parameter.
         gui.paramMixingRule.setValue ((double) rule, juce::sendNotificationSync);
     };
+}
+
+void PluginEditor::showFailure (const juce::String& title, const juce::String& message)
+{
+    delete failureMessage.getComponent();
+
+    auto* window = new juce::AlertWindow (title, message, juce::MessageBoxIconType::WarningIcon, this);
+    window->addButton (juce::translate ("OK"), 1, juce::KeyPress (juce::KeyPress::returnKey));
+    failureMessage = window;
+    window->enterModalState (true, nullptr, true); // deletes itself when answered
 }
 
 void PluginEditor::showSettingsMenu()

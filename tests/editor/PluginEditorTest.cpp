@@ -522,6 +522,8 @@ TEST_F (EditorWindowTest, OpensAndClosesTwentyTimesWithTimersRunningAndTheMenuOp
             e.documents.displayDocument (e.documents.files[0], "File does not exist!");
         if (round % 5 == 4)
             tick (e, PluginEditor::handOverTimer);
+        if (round % 4 == 2)
+            e.presetFiles.showMessage ("Error whilst saving", "Couldn't write to the specified file!");
 
         click (e.menuButton);
         ASSERT_NE (e.getOpenMenu(), nullptr) << "round " << round;
