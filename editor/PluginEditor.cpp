@@ -42,11 +42,25 @@ namespace
         return nullptr;
     }
 
-    void setGreyed (juce::Component& c, bool greyed)
+    // A control without a section is never off.
+    bool isSectionOff (PluginProcessor& p, const juce::Component& c)
     {
-        c.setAlpha (greyed ? 0.5f : 1.0f);
-        c.setEnabled (! greyed);
-        c.repaint();
+        const auto* flag = sectionFlagOf (p, c);
+        return flag != nullptr && ! flag->load();
+    }
+
+    // Switches the sections of both controls and greys the controls while off.
+    void switchSections (PluginProcessor& p, juce::Component& a, juce::Component& b, bool on)
+    {
+        for (auto* c : { &a, &b })
+        {
+            if (auto* flag = sectionFlagOf (p, *c))
+                *flag = on;
+
+            c->setAlpha (on ? 1.0f : 0.5f);
+            c->setEnabled (on);
+            c->repaint();
+        }
     }
 }
 
@@ -359,19 +373,10 @@ void PluginEditor::disableParam (juce::Component& a, juce::Component& b)
     if (! isPointerOver (a) && ! isPointerOver (b))
         return;
 
-    auto* flagA = sectionFlagOf (processor, a);
-    auto* flagB = sectionFlagOf (processor, b);
-    const bool setA = flagA == nullptr || flagA->load();
-    const bool setB = flagB == nullptr || flagB->load();
-    if (! setA && ! setB)
+    if (isSectionOff (processor, a) && isSectionOff (processor, b))
         return;
 
-    for (auto* flag : { flagA, flagB })
-        if (flag != nullptr)
-            *flag = false;
-
-    setGreyed (a, true);
-    setGreyed (b, true);
+    switchSections (processor, a, b, false);
 }
 
 void PluginEditor::enableParam (juce::Component& a, juce::Component& b)
@@ -380,19 +385,10 @@ void PluginEditor::enableParam (juce::Component& a, juce::Component& b)
     if (held.isAltDown() || held.isCommandDown())
         return;
 
-    auto* flagA = sectionFlagOf (processor, a);
-    auto* flagB = sectionFlagOf (processor, b);
-    const bool aOff = flagA != nullptr && ! flagA->load();
-    const bool bOff = flagB != nullptr && ! flagB->load();
-    if (! aOff && ! bOff)
+    if (! isSectionOff (processor, a) && ! isSectionOff (processor, b))
         return;
 
-    for (auto* flag : { flagA, flagB })
-        if (flag != nullptr)
-            *flag = true;
-
-    setGreyed (a, false);
-    setGreyed (b, false);
+    switchSections (processor, a, b, true);
 }
 
 //==============================================================================

@@ -57,23 +57,6 @@ namespace
         }
     }
 
-    void settleMeters (PluginEditor& e)
-    {
-        auto& gui = e.gui;
-        for (int i = 0; i < 80; ++i)
-        {
-            for (auto* meter : { &gui.inputMeterLeft, &gui.inputMeterRight, &gui.outputMeterLeft, &gui.outputMeterRight })
-                meter->timerCallback (0);
-            gui.gainReductionMeter.timerCallback (0);
-            gui.clipMeter.timerCallback (0);
-            gui.limiterMeter.timerCallback (0);
-            gui.grLimitLed.timerCallback (0);
-            gui.thresholdRingLed.timerCallback (0);
-            gui.o2RingLed.timerCallback (0);
-        }
-        gui.timerCallback (K27GUI::panelTimer);
-    }
-
     int differingPixelsIn (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
     {
         return laftest::countDifferentPixels (a.getClippedImage (area), b.getClippedImage (area), 24);
@@ -96,10 +79,9 @@ TEST_F (EditorWindowTest, ScreenshotsOfTheWholeWindowInEachThemeAndWithTheAboutB
     for (auto& shot : shots)
     {
         SCOPED_TRACE (shot.option);
-        closeEditor();
         // As the VST3 wrapper makes it, so the about box names the format.
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-        processor = std::make_unique<PluginProcessor>();
+        newProcessor();
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         setExtra (Globals::pThemeOpt, shot.option);
         setParameter (P::paramThreshold, -24.0f);
@@ -112,7 +94,7 @@ TEST_F (EditorWindowTest, ScreenshotsOfTheWholeWindowInEachThemeAndWithTheAboutB
         auto& e = openEditor();
         e.setSize (2334, 692);
         tick (e);
-        settleMeters (e);
+        settleMeters (e.gui, 80);
 
         laftest::render (e); // first paints attach the looks
         shot.picture = laftest::render (e);

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <gtest/gtest.h>
+#include "PanelTestSupport.h"
 
-#include "common/TestEnvironment.h"
 #include "editor/PluginEditor.h"
-#include "processor/Globals.h"
-#include "processor/PluginProcessor.h"
 
 #include <memory>
 
-// A real processor in its own empty documents folder and the editor window
-// built on it, on a display large enough for a 2334 x 692 window unless a
-// test says otherwise. Timers are driven by hand.
-class EditorWindowTest : public ::testing::Test
+// The editor window built on the panel tests' real processor (in its own
+// empty documents folder), on a display large enough for a 2334 x 692 window
+// unless a test says otherwise. Timers are driven by hand.
+class EditorWindowTest : public PanelTest
 {
 protected:
     EditorWindowTest()
@@ -45,40 +42,19 @@ protected:
         }
     }
 
-    void setExtra (const juce::String& key, const juce::var& value)
+    // A fresh processor; a window still open on the old one is closed first.
+    void newProcessor()
     {
-        processor->setEXTRAState (value, key, Globals::pEXTRATree);
-    }
-
-    juce::String extra (const juce::String& key)
-    {
-        return processor->getEXTRAState (key, Globals::pEXTRATree).toString();
-    }
-
-    juce::RangedAudioParameter& parameter (const juce::String& id)
-    {
-        auto* p = processor->apvts.getParameter (id);
-        if (p == nullptr)
-            throw std::runtime_error ("no parameter " + id.toStdString());
-        return *p;
-    }
-
-    void setParameter (const juce::String& id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
-
-    float parameterValue (const juce::String& id)
-    {
-        auto& p = parameter (id);
-        return p.convertFrom0to1 (p.getValue());
+        closeEditor();
+        processor = std::make_unique<PluginProcessor>();
     }
 
     juce::File presetFolder() const
     {
         return documents.getChildFile ("Corvane Works/K27 Vorex/Presets");
     }
+
+    using PanelTest::tick;
 
     static void tick (PluginEditor& e, int timerID = PluginEditor::tickTimer, int times = 1)
     {
@@ -94,8 +70,5 @@ protected:
     // A 2880 x 1800 display: windows up to 2592 x 1620.
     juce::Rectangle<int> display { 0, 0, 2880, 1800 };
 
-    juce::File documents { vorex::test::makeTempFolder ("documents") };
-    vorex::test::ScopedDocumentsFolder scopedDocuments { documents };
-    std::unique_ptr<PluginProcessor> processor = std::make_unique<PluginProcessor>();
     std::unique_ptr<PluginEditor> editor;
 };

@@ -118,19 +118,7 @@ namespace
             const Globals::MeterThemeType faces[] = { Globals::black, Globals::yellow, Globals::blue };
             gui.setMeterThemeType (faces[theme], (Globals::Theme) theme);
 
-            for (int i = 0; i < 8; ++i)
-            {
-                for (auto* m : { &gui.inputMeterLeft, &gui.inputMeterRight, &gui.outputMeterLeft, &gui.outputMeterRight })
-                    m->timerCallback (0);
-                gui.gainReductionMeter.timerCallback (0);
-                gui.clipMeter.timerCallback (0);
-                gui.limiterMeter.timerCallback (0);
-                gui.grLimitLed.timerCallback (0);
-                gui.thresholdRingLed.timerCallback (0);
-                gui.o2RingLed.timerCallback (0);
-            }
-
-            tick (gui, K27GUI::panelTimer);
+            settleMeters (gui, 8);
         }
     };
 }

@@ -63,6 +63,25 @@ protected:
             gui.timerCallback (timerID);
     }
 
+    // Lets every meter, ring and readout of the panel settle on the
+    // processor's published values.
+    static void settleMeters (K27GUI& gui, int ticks)
+    {
+        for (int i = 0; i < ticks; ++i)
+        {
+            for (auto* m : { &gui.inputMeterLeft, &gui.inputMeterRight, &gui.outputMeterLeft, &gui.outputMeterRight })
+                m->timerCallback (0);
+            gui.gainReductionMeter.timerCallback (0);
+            gui.clipMeter.timerCallback (0);
+            gui.limiterMeter.timerCallback (0);
+            gui.grLimitLed.timerCallback (0);
+            gui.thresholdRingLed.timerCallback (0);
+            gui.o2RingLed.timerCallback (0);
+        }
+
+        tick (gui, K27GUI::panelTimer);
+    }
+
     template <typename Type>
     Type& control (const juce::String& name)
     {

@@ -4,12 +4,12 @@
 #include "EditorWindowTestSupport.h"
 
 #include "EditorTestSupport.h"
+#include "common/PresetFileContents.h"
 #include "common/ScopedFileSizeLimit.h"
 #include "editor/SettingsMenu.h"
 #include "laf/EmbeddedImages.h"
 #include "laf/LafTestSupport.h"
 #include "laf/PComboBoxLAF.h"
-#include "presets/PresetManager.h"
 #include "processor/StateBlob.h"
 
 #include <climits>
@@ -19,6 +19,8 @@
 namespace
 {
     using P = PluginProcessor;
+    using vorex::test::bytesOf;
+    using vorex::test::valuesOf;
 
     std::set<int> tickedItems (const juce::PopupMenu& menu)
     {
@@ -27,23 +29,6 @@ namespace
             if (it.getItem().isTicked)
                 ticked.insert (it.getItem().itemID);
         return ticked;
-    }
-
-    juce::MemoryBlock bytesOf (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        return bytes;
-    }
-
-    juce::StringArray valuesOf (const juce::File& file, const juce::String& key)
-    {
-        juce::StringArray values;
-        if (auto xml = StateBlob::readFile (file))
-            for (auto* child : xml->getChildIterator())
-                if (PresetManager::isSetting (*child, key))
-                    values.add (child->getStringAttribute ("value"));
-        return values;
     }
 
     juce::File writePreset (const juce::File& file, const juce::String& xml)
@@ -287,7 +272,7 @@ TEST_F (EditorSettingsTest, SetDefaultSizeStoresTheWindowSizeInTheDefaultPresetO
     }
 
     // A new instance starts from the Default preset, at that size.
-    processor = std::make_unique<PluginProcessor>();
+    newProcessor();
     EXPECT_EQ (openEditor().getLocalBounds(), juce::Rectangle<int> (1500, 445));
 }
 
@@ -335,7 +320,7 @@ TEST_F (EditorSettingsTest, TheThemeComesFromTheOptionOrElseThePresetIgnoringCas
 
     for (const auto& c : cases)
     {
-        processor = std::make_unique<PluginProcessor>();
+        newProcessor();
         if (! c.option.isVoid())
             setExtra (Globals::pThemeOpt, c.option);
         if (! c.presetTheme.isVoid())
@@ -386,7 +371,7 @@ TEST_F (EditorSettingsTest, MeterDisplaySettingsComeFromTheStateWithTheirFallbac
 
     for (const auto& c : cases)
     {
-        processor = std::make_unique<PluginProcessor>();
+        newProcessor();
         const std::pair<const juce::String*, const juce::var*> stored[] = {
             { &Globals::pClipMeterColour, &c.colour }, { &Globals::pClipMeterMode, &c.clipMode },
             { &Globals::pVUMeterLRpos, &c.vuPosition }, { &Globals::pMeterMode, &c.meterMode } };
@@ -440,8 +425,7 @@ TEST_F (EditorSettingsTest, ChoosingDarkRewritesEveryPresetAndANewInstanceOpensD
     EXPECT_TRUE (failures.isEmpty());
 
     // A new instance starts from the Default preset and opens dark.
-    closeEditor();
-    processor = std::make_unique<PluginProcessor>();
+    newProcessor();
     auto& fresh = openEditor();
     EXPECT_EQ (fresh.gui.theme, Globals::dark);
 
@@ -539,7 +523,7 @@ protected:
     {
         // As the VST3 wrapper makes the processor.
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-        processor = std::make_unique<PluginProcessor>();
+        newProcessor();
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     }
 

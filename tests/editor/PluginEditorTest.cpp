@@ -94,8 +94,7 @@ TEST_F (EditorWindowTest, OpensAtTheStoredSizeWithinTheLimitsAndOnTheRatio)
 
     for (const auto& c : cases)
     {
-        closeEditor();
-        processor = std::make_unique<PluginProcessor>();
+        newProcessor();
         display = c.screen;
         if (! c.width.isVoid())
             setExtra (Globals::pWindowWidth, c.width);
@@ -398,7 +397,7 @@ TEST_F (EditorWindowTest, APresetLoadedFromTheBarResynchronisesThePanelAtTheNext
     ASSERT_TRUE (presetFolder().getChildFile ("Alpha.Vorexpreset").replaceWithData (blob.getData(), blob.getSize()));
 
     // Back to the defaults, with the Default preset loaded.
-    processor = std::make_unique<PluginProcessor>();
+    newProcessor();
     auto& e = openEditor();
     e.setSize (1500, 445);
     tick (e, PluginEditor::handOverTimer);
@@ -480,7 +479,7 @@ TEST_F (EditorWindowTest, ClosingLeavesTheProcessorRecordingTheMarkerWithEverySe
 
     for (const auto& c : cases)
     {
-        processor = std::make_unique<PluginProcessor>();
+        newProcessor();
         EXPECT_FALSE (processor->isTimerRunning (0));
         auto& e = openEditor();
         c.before (e);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/PresetFileContents.h"
 #include "common/ScopedFileSizeLimit.h"
 #include "common/TestEnvironment.h"
 #include "presets/PresetFileEditor.h"
@@ -11,6 +12,8 @@
 namespace
 {
     using vorex::test::ScopedFileSizeLimit;
+    using vorex::test::bytesOf;
+    using vorex::test::valuesOf;
 
     struct Message
     {
@@ -55,13 +58,6 @@ protected:
         return file;
     }
 
-    static juce::MemoryBlock bytesOf (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        return bytes;
-    }
-
     // The file's XML text, as stored.
     static juce::String xmlOf (const juce::File& file)
     {
@@ -69,16 +65,6 @@ protected:
         return bytes.getSize() > 9 ? juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()) + 8,
                                                              (int) bytes.getSize() - 9)
                                    : juce::String();
-    }
-
-    static juce::StringArray valuesOf (const juce::File& file, const juce::String& key)
-    {
-        juce::StringArray values;
-        if (auto xml = StateBlob::readFile (file))
-            for (auto* child : xml->getChildIterator())
-                if (PresetManager::isSetting (*child, key))
-                    values.add (child->getStringAttribute ("value"));
-        return values;
     }
 
     juce::File folder { vorex::test::makeTempFolder ("presets") };
