@@ -4,7 +4,11 @@
 // Build it before the change, keep the binary, build it after, render with
 // both and compare. Run by hand.
 //
-//   vorex_render render FILE [COUNT]   renders COUNT settings (600) into FILE
+//   vorex_render render FILE [COUNT] [--exact-gain-law]
+//                                      renders COUNT settings (600) into FILE; with
+//                                      the option, every compressor uses the exact
+//                                      gain law, so only changes meant to be bit for
+//                                      bit remain
 //   vorex_render compare A B           prints how far the two renders differ
 
 #include "processor/PluginProcessor.h"
@@ -48,6 +52,8 @@ namespace
         return input;
     }
 
+    bool exactGainLaw = false;
+
     std::vector<float> renderSetting (int index)
     {
         std::mt19937 rng ((unsigned) (1000 + index));
@@ -66,6 +72,11 @@ namespace
         const int blockSizes[] = { 64, 128, 480, 512 };
         const auto blockSize = blockSizes[index % 4];
         p.prepareToPlay (48000.0, blockSize);
+
+        if (exactGainLaw)
+            for (auto* c : { p.compressor.get(), &p.clipperStage->firstStage, &p.clipperStage->secondStage,
+                             &p.brickwallLimiter->firstStage, &p.brickwallLimiter->secondStage })
+                c->gainLaw.setApproximation (false);
 
         auto input = makeInput (rng);
         juce::MidiBuffer midi;
@@ -159,7 +170,7 @@ int main (int argc, char** argv)
 
     if (argc < 3 || juce::String (argv[1]) != "render")
     {
-        std::fprintf (stderr, "usage: vorex_render render FILE [COUNT] | vorex_render compare A B\n");
+        std::fprintf (stderr, "usage: vorex_render render FILE [COUNT] [--exact-gain-law] | vorex_render compare A B\n");
         return 2;
     }
 
@@ -170,7 +181,16 @@ int main (int argc, char** argv)
     documents.createDirectory();
     setenv ("K27_VOREX_DOCUMENTS_DIR", documents.getFullPathName().toRawUTF8(), 1);
 
-    const auto result = render (argv[2], argc > 3 ? std::max (1, std::atoi (argv[3])) : 600);
+    int count = 600;
+    for (int i = 3; i < argc; ++i)
+    {
+        if (juce::String (argv[i]) == "--exact-gain-law")
+            exactGainLaw = true;
+        else
+            count = std::max (1, std::atoi (argv[i]));
+    }
+
+    const auto result = render (argv[2], count);
     documents.deleteRecursively();
     return result;
 }

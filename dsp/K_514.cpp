@@ -297,8 +297,6 @@ void K_514::processBlockWithVolumes (double* samples, const float* volumes, int 
     if (numSamples <= 0)
         return;
 
-    const auto clamp = [] (float v) { return v > 0.0001f ? juce::jmin (v, 1.0f) : 0.0f; };
-
     // Beyond stereo only the ramps hear of the volumes.
     if (channel != 0 && channel != 1)
     {
@@ -319,37 +317,93 @@ void K_514::processBlockWithVolumes (double* samples, const float* volumes, int 
         return;
     }
 
-    // Both ramps take every volume, as setVolume does, but only this
-    // channel's moves on. The other one never steps, so each new target
-    // restarts it from the same value: it ends as if given only the last
-    // target, afresh, provided any volume changed its target at all.
-    auto& own = gainRamp[channel];
-    auto& other = gainRamp[1 - channel];
-    auto otherTarget = other.getTargetValue();
-    auto otherRetargeted = false;
+    VolumeRun run (*this, volumes, channel);
 
     renderInChunks (samples, numSamples, channel, [&] (float* gains, int start, int n)
     {
         for (int i = 0; i < n; ++i)
-        {
-            const auto v = (double) clamp (volumes[start + i]);
-            own.setTargetValue (v);
-            gains[i] = (float) own.getNextValue();
-
-            otherRetargeted = otherRetargeted || v != otherTarget;
-            otherTarget = v;
-        }
+            gains[i] = run.next (start + i);
     });
 
+    run.finish (numSamples, channel);
+}
+
+namespace
+{
+    float clampedVolume (float v) noexcept { return v > 0.0001f ? juce::jmin (v, 1.0f) : 0.0f; }
+}
+
+// Both ramps take every volume, as setVolume does, but only this channel's
+// moves on. The other one never steps, so each new target restarts it from
+// the same value: it ends as if given only the last target, afresh, provided
+// any volume changed its target at all.
+K_514::VolumeRun::VolumeRun (K_514& s, const float* v, int channel) noexcept
+    : saturator (s), volumes (v), own (s.gainRamp[channel]), otherTarget (s.gainRamp[1 - channel].getTargetValue())
+{
+    saturator.render = &K_514::satRender;
+}
+
+float K_514::VolumeRun::next (int i) noexcept
+{
+    const auto v = (double) clampedVolume (volumes[i]);
+    own.setTargetValue (v);
+    otherRetargeted = otherRetargeted || v != otherTarget;
+    otherTarget = v;
+    return (float) own.getNextValue();
+}
+
+void K_514::VolumeRun::finish (int numSamples, int channel) noexcept
+{
     if (otherRetargeted)
     {
         // A target it cannot hold first, so the last one restarts the ramp
         // even when it equals the target the ramp had before.
+        auto& other = saturator.gainRamp[1 - channel];
         other.setTargetValue (std::numeric_limits<double>::quiet_NaN());
         other.setTargetValue (otherTarget);
     }
 
-    volume = clamp (volumes[numSamples - 1]);
+    saturator.volume = clampedVolume (volumes[numSamples - 1]);
+}
+
+void K_514::processPairWithVolumes (K_514& first, const float* firstVolumes,
+                                    K_514& second, const float* secondVolumes,
+                                    double* samples, int numSamples, int channel) noexcept
+{
+    const auto chunkable = [&] (const K_514& k)
+    {
+        return k.shaper == &K_514::satStageCascade || k.shaper == &K_514::satClipCascade;
+    };
+
+    if (numSamples <= 0 || (channel != 0 && channel != 1) || ! chunkable (first) || ! chunkable (second))
+    {
+        first.processBlockWithVolumes (samples, firstVolumes, numSamples, channel);
+        second.processBlockWithVolumes (samples, secondVolumes, numSamples, channel);
+        return;
+    }
+
+    // The ramps share nothing, so both can step through a chunk before
+    // either renders it.
+    VolumeRun a (first, firstVolumes, channel), b (second, secondVolumes, channel);
+    constexpr int chunk = 64;
+    float firstGains[chunk], secondGains[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto n = std::min (chunk, numSamples - start);
+
+        for (int i = 0; i < n; ++i)
+        {
+            firstGains[i] = a.next (start + i);
+            secondGains[i] = b.next (start + i);
+        }
+
+        first.renderChunk (samples + start, firstGains, n, channel);
+        second.renderChunk (samples + start, secondGains, n, channel);
+    }
+
+    a.finish (numSamples, channel);
+    b.finish (numSamples, channel);
 }
 
 template <typename FillGains>

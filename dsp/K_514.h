@@ -55,6 +55,13 @@ public:
     // sample in turn: a volume that follows the signal sample by sample.
     void processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept;
 
+    // first.processBlockWithVolumes, then second.processBlockWithVolumes on
+    // the same samples, with the same result; the two saturators' volume
+    // ramps step side by side.
+    static void processPairWithVolumes (K_514& first, const float* firstVolumes,
+                                        K_514& second, const float* secondVolumes,
+                                        double* samples, int numSamples, int channel) noexcept;
+
     // True when this saturator would turn any input into exactly what the
     // other one turns it into: same shaper, ramps at rest on the same value,
     // same blocker coefficients and states.
@@ -94,6 +101,21 @@ private:
     void renderChunkPair (double* left, double* right, const float* leftGains, const float* rightGains, int numSamples) noexcept;
 
     bool rendersInChunks() const noexcept;
+
+    // The volume-driven blends of one chunk of at most 64 samples, as
+    // processBlockWithVolumes forms them, and what it does to the ramps.
+    struct VolumeRun
+    {
+        K_514& saturator;
+        const float* volumes;
+        juce::SmoothedValue<double>& own;
+        double otherTarget;
+        bool otherRetargeted = false;
+
+        VolumeRun (K_514& s, const float* v, int channel) noexcept;
+        float next (int i) noexcept;
+        void finish (int numSamples, int channel) noexcept;
+    };
 
     // Renders in chunks of 64, each chunk's blends filled in first by
     // fillGains (gains, start, length).

@@ -1,4 +1,5 @@
 #include "dsp/MIIR.h"
+#include "dsp/WideVectors.h"
 
 #include <algorithm>
 #include <array>
@@ -252,4 +253,127 @@ void MIIR::processPair (MIIR& first, juce::AudioBuffer<double>& firstBuffer,
                     Chain { firstBuffer.getWritePointer (1), &first.states[1], &a },
                     Chain { secondBuffer.getWritePointer (0), &second.states[0], &b },
                     Chain { secondBuffer.getWritePointer (1), &second.states[1], &b } }, n);
+}
+
+namespace
+{
+    // Four lanes of doubles: two stereo filters side by side (filter, then channel).
+    using Lanes = double __attribute__ ((vector_size (32)));
+    using LaneMask = long long __attribute__ ((vector_size (32)));
+
+    struct FourChannels
+    {
+        Lanes b0, b1, b2, a1, a2;
+        LaneMask bypassed;
+        Lanes lv1, lv2;
+    };
+
+    using State = std::array<double, 2>;
+
+    void loadFourChannels (FourChannels& f, const MIIR& first, const State* sa, const MIIR& second, const State* sb) noexcept
+    {
+        const auto a = biquadOf (first), b = biquadOf (second);
+        const long long fa = a.bypassed ? -1 : 0, fb = b.bypassed ? -1 : 0;
+        f.b0 = Lanes { a.b0, a.b0, b.b0, b.b0 };
+        f.b1 = Lanes { a.b1, a.b1, b.b1, b.b1 };
+        f.b2 = Lanes { a.b2, a.b2, b.b2, b.b2 };
+        f.a1 = Lanes { a.a1, a.a1, b.a1, b.a1 };
+        f.a2 = Lanes { a.a2, a.a2, b.a2, b.a2 };
+        f.bypassed = LaneMask { fa, fa, fb, fb };
+        f.lv1 = Lanes { sa[0][0], sa[1][0], sb[0][0], sb[1][0] };
+        f.lv2 = Lanes { sa[0][1], sa[1][1], sb[0][1], sb[1][1] };
+    }
+
+    // Biquad::process in every lane: the same operations in the same order,
+    // so each lane's samples are those of its own scalar loop.
+    __attribute__ ((always_inline)) inline void processLanes (FourChannels& f, const Lanes& input, Lanes& result) noexcept
+    {
+        const Lanes output = (input * f.b0) + f.lv1;
+        f.lv1 = (input * f.b1) - (output * f.a1) + f.lv2;
+        f.lv2 = (input * f.b2) - (output * f.a2);
+        result = f.bypassed ? input : output;
+    }
+
+    // Eight channels: x and y are the stereo inputs of the first and second
+    // pair of filters; out holds the eight outputs, filter by filter.
+    VOREX_WIDE_VECTORS
+    void runEightChannels (FourChannels& low, FourChannels& high, const double* const (&in)[8],
+                           double* const (&out)[8], int numSamples) noexcept
+    {
+        auto l = low;
+        auto h = high;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const Lanes x { in[0][i], in[1][i], in[2][i], in[3][i] };
+            const Lanes w { in[4][i], in[5][i], in[6][i], in[7][i] };
+            Lanes y, z;
+            processLanes (l, x, y);
+            processLanes (h, w, z);
+            out[0][i] = y[0]; out[1][i] = y[1]; out[2][i] = y[2]; out[3][i] = y[3];
+            out[4][i] = z[0]; out[5][i] = z[1]; out[6][i] = z[2]; out[7][i] = z[3];
+        }
+
+        low = l;
+        high = h;
+    }
+
+    void storeStates (const FourChannels& f, State* first, State* second) noexcept
+    {
+        // The framework flushes tiny states to zero after every block.
+        State* states[] = { first, first + 1, second, second + 1 };
+
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            auto lv1 = f.lv1[lane], lv2 = f.lv2[lane];
+            juce::dsp::util::snapToZero (lv1);
+            juce::dsp::util::snapToZero (lv2);
+            *states[lane] = { lv1, lv2 };
+        }
+    }
+}
+
+void MIIR::processFourInto (MIIR* const (&filters)[4],
+                            const juce::AudioBuffer<double>* const (&sources)[4],
+                            juce::AudioBuffer<double>* const (&destinations)[4]) noexcept
+{
+    const auto n = sources[0]->getNumSamples();
+    auto sideBySide = true;
+
+    for (int k = 0; k < 4; ++k)
+    {
+        destinations[k]->setSize (sources[k]->getNumChannels(), sources[k]->getNumSamples(), false, false, true);
+        sideBySide = sideBySide && sources[k]->getNumChannels() == 2 && sources[k]->getNumSamples() == n
+                  && filters[k]->states.size() == 2 && ! sources[k]->hasBeenCleared();
+
+        for (int j = 0; j < k; ++j)
+            sideBySide = sideBySide && filters[j] != filters[k];
+    }
+
+    if (! sideBySide)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            for (int ch = 0; ch < sources[k]->getNumChannels(); ++ch)
+                destinations[k]->copyFrom (ch, 0, *sources[k], ch, 0, sources[k]->getNumSamples());
+            filters[k]->process (*destinations[k]);
+        }
+        return;
+    }
+
+    FourChannels low, high;
+    loadFourChannels (low, *filters[0], filters[0]->states.data(), *filters[1], filters[1]->states.data());
+    loadFourChannels (high, *filters[2], filters[2]->states.data(), *filters[3], filters[3]->states.data());
+    const double* const in[8] = { sources[0]->getReadPointer (0), sources[0]->getReadPointer (1),
+                                  sources[1]->getReadPointer (0), sources[1]->getReadPointer (1),
+                                  sources[2]->getReadPointer (0), sources[2]->getReadPointer (1),
+                                  sources[3]->getReadPointer (0), sources[3]->getReadPointer (1) };
+    double* const out[8] = { destinations[0]->getWritePointer (0), destinations[0]->getWritePointer (1),
+                             destinations[1]->getWritePointer (0), destinations[1]->getWritePointer (1),
+                             destinations[2]->getWritePointer (0), destinations[2]->getWritePointer (1),
+                             destinations[3]->getWritePointer (0), destinations[3]->getWritePointer (1) };
+
+    runEightChannels (low, high, in, out, n);
+    storeStates (low, filters[0]->states.data(), filters[1]->states.data());
+    storeStates (high, filters[2]->states.data(), filters[3]->states.data());
 }

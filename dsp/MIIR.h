@@ -51,6 +51,14 @@ public:
     static void processPair (MIIR& first, juce::AudioBuffer<double>& firstBuffer,
                              MIIR& second, juce::AudioBuffer<double>& secondBuffer) noexcept;
 
+    // For each k: destinations[k] becomes a copy of sources[k], which
+    // filters[k] then processes. The same result as doing so one after the
+    // other; four stereo filters run their eight channels side by side in
+    // vector lanes. A destination may not be a source.
+    static void processFourInto (MIIR* const (&filters)[4],
+                                 const juce::AudioBuffer<double>* const (&sources)[4],
+                                 juce::AudioBuffer<double>* const (&destinations)[4]) noexcept;
+
     int getNumPreparedChannels() const noexcept { return (int) states.size(); }
     const juce::dsp::ProcessSpec& getSpec() const noexcept { return spec; }
 

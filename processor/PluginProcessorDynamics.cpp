@@ -84,10 +84,8 @@ void PluginProcessor::processDynamics() noexcept
             }
 
             if (modOn)
-            {
-                modClipSaturator->processBlockWithVolumes (data + start, clipVolumes, length, ch);
-                modStageSaturator->processBlockWithVolumes (data + start, stageVolumes, length, ch);
-            }
+                K_514::processPairWithVolumes (*modClipSaturator, clipVolumes, *modStageSaturator, stageVolumes,
+                                               data + start, length, ch);
         }
     }
 

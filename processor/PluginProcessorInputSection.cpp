@@ -214,12 +214,11 @@ void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexc
     }
 
     // The band filters run on every block, so that switching a band on
-    // continues without a jump; two at a time, as their buffers are apart.
-    for (int k = 0; k < 4; ++k)
-        copyInto (eqBandBuffers[k], k < 2 ? wet : keyBuffer);
-
-    MIIR::processPair (*eqFilterB[0], eqBandBuffers[0], *eqFilterB[1], eqBandBuffers[1]);
-    MIIR::processPair (*eqFilterB[2], eqBandBuffers[2], *eqFilterB[3], eqBandBuffers[3]);
+    // continues without a jump; all four at once, from the wet signal and
+    // the key into their own buffers.
+    MIIR::processFourInto ({ eqFilterB[0].get(), eqFilterB[1].get(), eqFilterB[2].get(), eqFilterB[3].get() },
+                           { &wet, &wet, &keyBuffer, &keyBuffer },
+                           { &eqBandBuffers[0], &eqBandBuffers[1], &eqBandBuffers[2], &eqBandBuffers[3] });
 
     for (int k = 0; k < 4; ++k)
         eqBandBuffers[k].applyGain (s.eqGain[k]);

@@ -481,3 +481,51 @@ TEST (K_514Test, VolumesPerSampleInABlockMatchSetVolumeBeforeEverySample)
         }
     }
 }
+
+TEST (K_514Test, APairWithVolumesMatchesOneSaturatorAfterTheOther)
+{
+    // The MOD pair: the clip cascade, then the stage cascade on its output,
+    // each with its own volumes; stepped side by side they must give the
+    // samples, volumes and ramps of the one-after-the-other run.
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+    K_514 firstPair (context), secondPair (context), firstAlone (context), secondAlone (context);
+    prepareAll ({ &firstPair, &firstAlone }, K_514::ShaperType::clipCascade);
+    prepareAll ({ &secondPair, &secondAlone }, K_514::ShaperType::stageCascade);
+
+    juce::Random random (9);
+    std::vector<double> a (150), b (150);
+    std::vector<float> firstVolumes (150), secondVolumes (150);
+
+    for (int round = 0; round < 6; ++round)
+    {
+        for (int ch = 0; ch < 3; ++ch)
+        {
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                a[i] = b[i] = 2.0 * random.nextDouble() - 1.0;
+                firstVolumes[i] = i % 40 < 10 ? 0.2f : 0.4f * random.nextFloat();
+                secondVolumes[i] = round == 2 ? 0.5f : 1.2f * random.nextFloat() - 0.1f;
+            }
+
+            K_514::processPairWithVolumes (firstPair, firstVolumes.data(), secondPair, secondVolumes.data(), a.data(), (int) a.size(), ch);
+            firstAlone.processBlockWithVolumes (b.data(), firstVolumes.data(), (int) b.size(), ch);
+            secondAlone.processBlockWithVolumes (b.data(), secondVolumes.data(), (int) b.size(), ch);
+
+            for (size_t i = 0; i < a.size(); ++i)
+                ASSERT_EQ (a[i], b[i]) << "round " << round << " channel " << ch << " sample " << i;
+
+            for (auto [pair, alone] : { std::pair { &firstPair, &firstAlone }, std::pair { &secondPair, &secondAlone } })
+            {
+                EXPECT_EQ (pair->volume, alone->volume);
+                for (int r = 0; r < 2; ++r)
+                {
+                    auto pairRamp = pair->gainRamp[r];
+                    auto aloneRamp = alone->gainRamp[r];
+                    for (int step = 0; step < 2500; ++step)
+                        ASSERT_EQ (pairRamp.getNextValue(), aloneRamp.getNextValue()) << "round " << round << " ramp " << r << " step " << step;
+                }
+            }
+        }
+    }
+}

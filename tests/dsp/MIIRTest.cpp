@@ -446,3 +446,50 @@ TEST (MIIRProcessingTest, FiltersProcessedAsAPairMatchTheirSeparateRuns)
         }
     }
 }
+
+TEST (MIIRProcessingTest, FourFiltersIntoTheirOwnBuffersMatchCopiesProcessedOneByOne)
+{
+    // Eight channels in vector lanes; one bypassed filter, and a mono source
+    // that sends all four the long way round. Both must equal a copy of
+    // each source run through its filter, bit for bit, block after block.
+    struct Case { int thirdChannels; bool secondBypassed; };
+    const Case cases[] = { { 2, false }, { 2, true }, { 1, false } };
+
+    for (const auto& c : cases)
+    {
+        const auto make = [&] (int k)
+        {
+            const int types[] = { MIIR::bandPass, MIIR::peak, MIIR::highShelf, MIIR::lowShelf };
+            auto f = makeFilter (types[k], 200.0f + 1500.0f * (float) k, 0.4f + 0.3f * (float) k, 1.0f + 0.5f * (float) k,
+                                 48000.0, k == 2 ? c.thirdChannels : 2);
+            f->bypass = k == 1 && c.secondBypassed;
+            return f;
+        };
+
+        std::unique_ptr<MIIR> together[4], alone[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            together[k] = make (k);
+            alone[k] = make (k);
+        }
+
+        for (int round = 0; round < 4; ++round)
+        {
+            const auto wet = noise (2, 137, (unsigned) (3 + round));
+            const auto key = noise (c.thirdChannels, 137, (unsigned) (30 + round));
+            const juce::AudioBuffer<double>* sources[] = { &wet, &wet, &key, &key };
+            juce::AudioBuffer<double> bands[4], expected[4];
+
+            MIIR::processFourInto ({ together[0].get(), together[1].get(), together[2].get(), together[3].get() },
+                                   sources, { &bands[0], &bands[1], &bands[2], &bands[3] });
+
+            SCOPED_TRACE ("key channels " + std::to_string (c.thirdChannels) + " round " + std::to_string (round));
+            for (int k = 0; k < 4; ++k)
+            {
+                expected[k] = *sources[k];
+                alone[k]->process (expected[k]);
+                expectSameSamples (bands[k], expected[k]);
+            }
+        }
+    }
+}
