@@ -61,6 +61,11 @@ public:
                         std::function<void (bool confirmed)> onAnswer)> askToConfirm;
     std::function<void (std::function<void (const juce::File& chosen)> onChosen)> chooseFileToSave;
 
+    // The framework's message and question boxes this bar has opened and that
+    // are still open; they are closed with the bar, so none outlives the
+    // editor (or the plug-in's code, when the host unloads it).
+    juce::Array<juce::AlertWindow*> getOpenDialogs() const;
+
     int shownRedDot = -1;
     juce::ComboBox presetBox;
     int presetChanged = 0;
@@ -95,6 +100,12 @@ private:
     juce::String storedPresetName();
 
     void useFrameworkDialogs();
+    // Opens a framework alert owned by this bar; `onResult` gets the button's
+    // result, or 0 when the box is closed unanswered.
+    void openDialog (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon,
+                     const juce::StringArray& buttons, std::function<void (int)> onResult);
+
+    juce::Array<juce::Component::SafePointer<juce::AlertWindow>> dialogs;
     std::array<std::pair<juce::ToggleButton*, LAFs::ButtonLAF*>, 4> buttonsWithLooks();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerGui)

@@ -566,3 +566,44 @@ TEST_F (PresetBarTest, AMenuActionAfterTheBarIsGoneDoesNothing)
     action();
     EXPECT_EQ (counter.loads, 0);
 }
+
+//==============================================================================
+// With the framework's own boxes: a box still open when the bar goes is closed
+// with it, and an unanswered question saves nothing.
+TEST_F (PresetBarTest, BoxesStillOpenCloseWithTheBar)
+{
+    auto* modal = juce::ModalComponentManager::getInstance();
+    const int modalBefore = modal->getNumModalComponents();
+
+    bar = std::make_unique<PresetManagerGui> (*processor); // the default dialogs
+    bar->setSize (630, 38);
+    runQueuedCallbacks();
+
+    // A failed save shows its message.
+    bar->buttonClicked (&bar->nextButton); // "a"
+    runQueuedCallbacks();
+    const auto a = folder.getChildFile ("a.Vorexpreset");
+    ASSERT_TRUE (a.deleteFile());
+    ASSERT_TRUE (a.createDirectory());
+    bar->buttonClicked (&bar->saveButton);
+
+    // Saving over "b" asks first.
+    const auto b = folder.getChildFile ("b.Vorexpreset");
+    const auto bBefore = b.loadFileAsString();
+    bar->chooseFileToSave = [&] (std::function<void (const juce::File&)> onChosen) { onChosen (b); };
+    bar->buttonClicked (&bar->saveAsButton);
+
+    const auto open = bar->getOpenDialogs();
+    ASSERT_EQ (open.size(), 2);
+    EXPECT_EQ (open[0]->getName(), "Error whilst saving");
+    EXPECT_EQ (modal->getNumModalComponents(), modalBefore + 2);
+
+    juce::Component::SafePointer<juce::AlertWindow> message (open[0]), question (open[1]);
+    bar.reset();
+    runQueuedCallbacks();
+
+    EXPECT_EQ (message.getComponent(), nullptr);
+    EXPECT_EQ (question.getComponent(), nullptr);
+    EXPECT_EQ (modal->getNumModalComponents(), modalBefore);
+    EXPECT_EQ (b.loadFileAsString(), bBefore) << "an unanswered question saves nothing";
+}
