@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,11 @@
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+
+    // Hosts run with SIGPIPE ignored, so a write to a closed socket (the
+    // display connection, a loaded plug-in's message queue while it shuts
+    // down) fails as a write instead of ending the process; so do the tests.
+    std::signal (SIGPIPE, SIG_IGN);
 
     std::string pattern = (std::filesystem::temp_directory_path() / "vorex-test-XXXXXX").string();
     if (mkdtemp (pattern.data()) == nullptr)
