@@ -5,7 +5,7 @@
 // with the same threshold and ratio, and every case is also given as a
 // ratio to it. Run by hand; see README.md beside this file.
 //
-//   vorex_bench [--case N] [--runs N] [--seconds S] [--only-vorex] [--show] [BUNDLE.vst3 ...]
+//   vorex_bench [--case N] [--block 512|64] [--runs N] [--seconds S] [--only-vorex] [--show] [BUNDLE.vst3 ...]
 //
 // --show prints the text each setting reads back as.
 //
@@ -150,8 +150,8 @@ namespace
     class Runner
     {
     public:
-        Runner (juce::AudioPluginInstance& p, const juce::AudioBuffer<float>& source, int block)
-            : plugin (p), signal (source), blockSize (block),
+        Runner (juce::AudioPluginInstance& p, const juce::AudioBuffer<float>& source, int block, bool level)
+            : plugin (p), signal (source), blockSize (block), measureLevel (level),
               buffer (std::max ({ 2, p.getTotalNumInputChannels(), p.getTotalNumOutputChannels() }), block)
         {
             plugin.setNonRealtime (false);
@@ -173,7 +173,8 @@ namespace
                 for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                     buffer.copyFrom (ch, 0, signal, ch % 2, b * blockSize, blockSize);
                 plugin.processBlock (buffer, midi);
-                sumSquares += (double) buffer.getRMSLevel (0, 0, blockSize) * buffer.getRMSLevel (0, 0, blockSize);
+                if (measureLevel)
+                    sumSquares += (double) buffer.getRMSLevel (0, 0, blockSize) * buffer.getRMSLevel (0, 0, blockSize);
             }
 
             const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -185,6 +186,7 @@ namespace
         juce::AudioPluginInstance& plugin;
         const juce::AudioBuffer<float>& signal;
         const int blockSize;
+        const bool measureLevel; // the output level costs time, so only when it is shown
         juce::AudioBuffer<float> buffer;
         juce::MidiBuffer midi;
     };
@@ -192,6 +194,7 @@ namespace
     struct Options
     {
         int onlyCase = -1;
+        int onlyBlock = 0;
         int runs = 7;
         double seconds = 6.0;
         bool withPeer = true;
@@ -206,6 +209,7 @@ namespace
         {
             const juce::String a (argv[i]);
             if (a == "--case" && i + 1 < argc)         o.onlyCase = std::atoi (argv[++i]);
+            else if (a == "--block" && i + 1 < argc)   o.onlyBlock = std::atoi (argv[++i]);
             else if (a == "--runs" && i + 1 < argc)    o.runs = std::max (1, std::atoi (argv[++i]));
             else if (a == "--seconds" && i + 1 < argc) o.seconds = std::max (0.1, std::atof (argv[++i]));
             else if (a == "--only-vorex")              o.withPeer = false;
@@ -255,6 +259,9 @@ int main (int argc, char** argv)
 
         for (auto blockSize : blockSizes)
         {
+            if (options.onlyBlock > 0 && blockSize != options.onlyBlock)
+                continue;
+
             std::vector<Plugin> plugins;
 
             for (auto& bundle : options.bundles)
@@ -282,7 +289,7 @@ int main (int argc, char** argv)
             // Prepared first: a host may hand settings over only to a running plug-in.
             std::vector<std::unique_ptr<Runner>> runners;
             for (auto& p : plugins)
-                runners.push_back (std::make_unique<Runner> (*p.instance, signal, blockSize));
+                runners.push_back (std::make_unique<Runner> (*p.instance, signal, blockSize, options.show));
 
             for (size_t i = 0; i < plugins.size(); ++i)
             {
@@ -333,10 +340,10 @@ int main (int argc, char** argv)
                 std::printf (" | %6.1fx", f);
                 if (hasPeer)
                     std::printf (" %4.2f/peer", f / peerFactor);
-                if (blockSize == 64)
-                    std::printf (" %4.2f of 512", f / figures512[i]);
-                else
+                if (blockSize != 64)
                     figures512.push_back (f);
+                else if (i < figures512.size())
+                    std::printf (" %4.2f of 512", f / figures512[i]);
             }
 
             if (hasPeer)

@@ -498,6 +498,59 @@ void K_514::renderChunkPair (double* left, double* right, const float* leftGains
     }
 }
 
+void K_514::processStereoBlocks (K_514& first, double* firstLeft, double* firstRight,
+                                 K_514& second, double* secondLeft, double* secondRight, int numSamples) noexcept
+{
+    const auto sideBySide = [] (const K_514& k, const double* l, const double* r)
+    {
+        return l != nullptr && r != nullptr && k.rendersInChunks() && k.shaper == &K_514::satStageCascade;
+    };
+
+    if (&first == &second || ! sideBySide (first, firstLeft, firstRight) || ! sideBySide (second, secondLeft, secondRight))
+    {
+        first.processStereoBlock (firstLeft, firstRight, numSamples);
+        second.processStereoBlock (secondLeft, secondRight, numSamples);
+        return;
+    }
+
+    // processStereoBlock's chunks, for both saturators at once: the shapes
+    // first, then the four blockers, whose states run from sample to sample,
+    // in one loop.
+    RampReader ramps[] = { RampReader (first.gainRamp[0]), RampReader (first.gainRamp[1]),
+                           RampReader (second.gainRamp[0]), RampReader (second.gainRamp[1]) };
+    double* const samples[] = { firstLeft, firstRight, secondLeft, secondRight };
+    OnePoleLP* const blockers[] = { &first.dcBlocker[0], &first.dcBlocker[1], &second.dcBlocker[0], &second.dcBlocker[1] };
+    constexpr int chunk = 64;
+    float gains[4][chunk], shaped[4][chunk];
+    float coefficients[4], states[4];
+
+    for (int c = 0; c < 4; ++c)
+    {
+        coefficients[c] = blockers[c]->coefficient;
+        states[c] = blockers[c]->state;
+    }
+
+    const auto compensation = kAltGainCompensate;
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto n = std::min (chunk, numSamples - start);
+
+        for (int c = 0; c < 4; ++c)
+        {
+            ramps[c].fill (gains[c], n);
+            shapeStageChunk (samples[c] + start, gains[c], shaped[c], n);
+        }
+
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 4; ++c)
+                blockAndBlend (samples[c][start + i], gains[c][i], shaped[c][i], coefficients[c], states[c], compensation);
+    }
+
+    for (int c = 0; c < 4; ++c)
+        blockers[c]->state = states[c];
+}
+
 namespace
 {
     template <typename T>

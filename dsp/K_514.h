@@ -55,6 +55,13 @@ public:
     // sample in turn: a volume that follows the signal sample by sample.
     void processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept;
 
+    // first.processStereoBlock (firstLeft, firstRight) and
+    // second.processStereoBlock (secondLeft, secondRight), with the same
+    // result; two stage cascades on separate buffers run their four DC
+    // blockers side by side.
+    static void processStereoBlocks (K_514& first, double* firstLeft, double* firstRight,
+                                     K_514& second, double* secondLeft, double* secondRight, int numSamples) noexcept;
+
     // first.processBlockWithVolumes, then second.processBlockWithVolumes on
     // the same samples, with the same result; the two saturators' volume
     // ramps step side by side.

@@ -181,12 +181,12 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
 
     copyInto (o2BufferB, buffer);
 
-    // Channels are independent, so each saturator takes both in one pass.
-    render (*o2SaturatorB1, o2BufferB, c);
-    render (*o2SaturatorB2, o2BufferB, c);
-
     if (chainsAlike)
     {
+        // Channels are independent, so each saturator takes both in one pass.
+        render (*o2SaturatorB1, o2BufferB, c);
+        render (*o2SaturatorB2, o2BufferB, c);
+
         o2SaturatorA1->copyStateFrom (*o2SaturatorB1);
         o2SaturatorA2->copyStateFrom (*o2SaturatorB2);
 
@@ -201,9 +201,22 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
         return;
     }
 
+    // The chains share nothing: each clip stage alone, then both stage
+    // cascades side by side.
     copyInto (o2BufferA, buffer);
+    render (*o2SaturatorB1, o2BufferB, c);
     render (*o2SaturatorA1, o2BufferA, c);
-    render (*o2SaturatorA2, o2BufferA, c);
+
+    if (c >= 2)
+    {
+        K_514::processStereoBlocks (*o2SaturatorB2, o2BufferB.getWritePointer (0), o2BufferB.getWritePointer (1),
+                                    *o2SaturatorA2, o2BufferA.getWritePointer (0), o2BufferA.getWritePointer (1), n);
+    }
+    else
+    {
+        render (*o2SaturatorB2, o2BufferB, c);
+        render (*o2SaturatorA2, o2BufferA, c);
+    }
 
     for (int ch = 0; ch < c; ++ch)
     {

@@ -529,3 +529,53 @@ TEST (K_514Test, APairWithVolumesMatchesOneSaturatorAfterTheOther)
         }
     }
 }
+
+TEST (K_514Test, TwoStereoBlocksSideBySideMatchOneAfterTheOther)
+{
+    // The O2 chains' stage cascades run their four blockers in one loop; a
+    // clip cascade takes the one-after-the-other path. Samples and blocker
+    // states must equal separate runs, with ramps at rest and in motion.
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+
+    for (auto secondType : { K_514::ShaperType::stageCascade, K_514::ShaperType::clipCascade })
+    {
+        K_514 first (context), second (context), firstAlone (context), secondAlone (context);
+        prepareAll ({ &first, &firstAlone }, K_514::ShaperType::stageCascade);
+        prepareAll ({ &second, &secondAlone }, secondType);
+
+        juce::Random random (4);
+        for (int round = 0; round < 5; ++round)
+        {
+            const auto v1 = 0.2f * (float) round, v2 = 0.9f - 0.15f * (float) round;
+            for (auto* k : { &first, &firstAlone }) k->setVolume (v1);
+            for (auto* k : { &second, &secondAlone }) k->setVolume (v2);
+
+            const int n = 150 + 400 * (round % 2);
+            std::vector<double> buffers[4], expected[4];
+            for (int b = 0; b < 4; ++b)
+            {
+                buffers[b].resize ((size_t) n);
+                for (auto& x : buffers[b])
+                    x = 1.5 * (2.0 * random.nextDouble() - 1.0);
+                expected[b] = buffers[b];
+            }
+
+            K_514::processStereoBlocks (first, buffers[0].data(), buffers[1].data(), second, buffers[2].data(), buffers[3].data(), n);
+            firstAlone.processStereoBlock (expected[0].data(), expected[1].data(), n);
+            secondAlone.processStereoBlock (expected[2].data(), expected[3].data(), n);
+
+            for (int b = 0; b < 4; ++b)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (buffers[b][(size_t) i], expected[b][(size_t) i]) << "type " << (int) secondType << " round " << round << " buffer " << b << " sample " << i;
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                EXPECT_EQ (first.dcBlocker[ch].state, firstAlone.dcBlocker[ch].state);
+                EXPECT_EQ (second.dcBlocker[ch].state, secondAlone.dcBlocker[ch].state);
+                EXPECT_EQ (first.gainRamp[ch].getCurrentValue(), firstAlone.gainRamp[ch].getCurrentValue());
+                EXPECT_EQ (second.gainRamp[ch].getCurrentValue(), secondAlone.gainRamp[ch].getCurrentValue());
+            }
+        }
+    }
+}
