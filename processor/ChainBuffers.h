@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/BlockLevels.h"
 #include "dsp/K_514.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -33,8 +34,7 @@ namespace ChainBuffers
     {
         if (buffer.hasBeenCleared())
             return 0.0f;
-        const auto range = juce::FloatVectorOperations::findMinAndMax (buffer.getReadPointer (channel), buffer.getNumSamples());
-        return (float) juce::jmax (-range.getStart(), range.getEnd());
+        return (float) BlockLevels::peak (buffer.getReadPointer (channel), buffer.getNumSamples());
     }
 
     // Mean over the channels of each channel's RMS; 0 for no channels or samples.
@@ -47,7 +47,7 @@ namespace ChainBuffers
 
         float sum = 0.0f;
         for (int ch = 0; ch < channels; ++ch)
-            sum += (float) buffer.getRMSLevel (ch, 0, samples);
+            sum += (float) BlockLevels::rms (buffer.getReadPointer (ch), samples);
         return sum / (float) channels;
     }
 

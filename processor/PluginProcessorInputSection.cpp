@@ -26,7 +26,7 @@ void PluginProcessor::calculateRMSLevel (juce::SmoothedValue<double>& meter, juc
     auto level = -100.0f;
     if (channel < (int) processSpec.numChannels && n > 0 && channel < buffer.getNumChannels() && ! buffer.hasBeenCleared())
     {
-        const auto rms = buffer.getRMSLevel (channel, 0, n);
+        const auto rms = BlockLevels::rms (buffer.getReadPointer (channel), n);
         if (rms > 0.0)
             level = (float) juce::jmax (20.0 * std::log10 (rms), -100.0);
     }

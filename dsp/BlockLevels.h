@@ -1,0 +1,17 @@
+#pragma once
+
+/**
+    Levels of a block of samples for the meters: the RMS and the peak.
+    The squares are summed in four interleaved partial sums, which lets the
+    loop run in vector lanes; the result differs from one running sum only by
+    rounding (a few parts in 1e16), the same on every processor.
+*/
+class BlockLevels
+{
+public:
+    // sqrt (sum of squares / n); 0 for n <= 0.
+    static double rms (const double* samples, int n) noexcept;
+
+    // The largest |sample|; 0 for n <= 0.
+    static double peak (const double* samples, int n) noexcept;
+};
