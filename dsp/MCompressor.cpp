@@ -268,7 +268,7 @@ float MCompressor<SampleType>::processSample (int channel, SampleType detector) 
 }
 
 template <typename SampleType>
-void MCompressor<SampleType>::processSamplePairs (const SampleType* left, const SampleType* right,
+bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const SampleType* right,
                                                   float* leftGains, float* rightGains, int numSamples,
                                                   float* leftGainsdB, float* rightGainsdB) noexcept
 {
@@ -280,6 +280,7 @@ void MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
     constexpr int chunk = 64;
     double leftLevels[chunk], rightLevels[chunk];
     float leftDecibels[chunk], rightDecibels[chunk];
+    auto reduced = false;
 
     for (int start = 0; start < numSamples; start += chunk)
     {
@@ -310,10 +311,14 @@ void MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
         gainLaw.process (leftLevels, leftGains + start, leftdB, n);
         const auto limited = gainLaw.process (rightLevels, rightGains + start, rightdB, n);
         setCurrent (rightGains[start + n - 1], rightdB[n - 1], limited);
+
+        for (int i = 0; i < n; ++i)
+            reduced = reduced || leftdB[i] != 0.0f || rightdB[i] != 0.0f;
     }
 
     envelopeFilter.envelopeState[0] = leftEnvelope;
     envelopeFilter.envelopeState[1] = rightEnvelope;
+    return reduced;
 }
 
 template class MCompressor<double>;

@@ -69,8 +69,9 @@ public:
         each i in turn, the gains written to leftGains and rightGains and, when
         given, their decibels (as currentGaindB) to leftGainsdB and
         rightGainsdB. The two envelopes run side by side, so their
-        sample-to-sample chains overlap. Needs two prepared channels. */
-    void processSamplePairs (const SampleType* left, const SampleType* right,
+        sample-to-sample chains overlap. Needs two prepared channels.
+        Returns false when every gain was 0 dB (and so exactly 1). */
+    bool processSamplePairs (const SampleType* left, const SampleType* right,
                              float* leftGains, float* rightGains, int numSamples,
                              float* leftGainsdB = nullptr, float* rightGainsdB = nullptr) noexcept;
 

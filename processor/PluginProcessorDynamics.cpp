@@ -45,12 +45,21 @@ void PluginProcessor::processDynamics() noexcept
     const auto pairs = wet.getNumChannels() == 2 && keyChannels >= 2
                     && compressor->envelopeFilter.getNumChannels() >= 2 && compressorGains.getNumSamples() >= n;
 
-    if (pairs)
-        compressor->processSamplePairs (keyBuffer.getReadPointer (0), keyBuffer.getReadPointer (1),
-                                        compressorGains.getWritePointer (0), compressorGains.getWritePointer (1), n,
-                                        compressorGains.getWritePointer (2), compressorGains.getWritePointer (3));
+    const auto reduced = pairs ? compressor->processSamplePairs (keyBuffer.getReadPointer (0), keyBuffer.getReadPointer (1),
+                                                                 compressorGains.getWritePointer (0), compressorGains.getWritePointer (1), n,
+                                                                 compressorGains.getWritePointer (2), compressorGains.getWritePointer (3))
+                               : true;
 
-    for (int ch = 0; ch < wet.getNumChannels(); ++ch)
+    // Every gain 0 dB and no MOD: the loop below would multiply by 1 and add
+    // zeros, leaving the samples and the sum as they are.
+    const auto channelsToScale = (reduced || modOn) ? wet.getNumChannels() : 0;
+    if (channelsToScale == 0 && n > 0)
+    {
+        compressor->currentGain = 1.0f;
+        limited = compressor->grLimitActive;
+    }
+
+    for (int ch = 0; ch < channelsToScale; ++ch)
     {
         auto* data = wet.getWritePointer (ch);
         const auto* key = keyChannels > ch ? keyBuffer.getReadPointer (ch) : nullptr;
