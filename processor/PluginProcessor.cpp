@@ -108,7 +108,7 @@ const juce::String PluginProcessor::getProgramName (int index)
 
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
-    return apvts.getParameter (paramBypassButton);
+    return bypassParameter;
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()

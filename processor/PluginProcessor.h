@@ -262,6 +262,8 @@ public:
     int abIndex = 0;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState apvts;
+    // Looked up once: hosts ask for it with every block.
+    juce::AudioProcessorParameter* const bypassParameter { apvts.getParameter (paramBypassButton) };
     std::atomic<bool> infoDumpPending { false };
 
     // 5. Level meters (linear peaks; -100 means nothing held)
