@@ -127,6 +127,8 @@ void MCompressor<SampleType>::process (const juce::dsp::ProcessContextReplacing<
     const auto numChannels = std::min ((int) block.getNumChannels(), envelopeFilter.getNumChannels());
     double maxReductiondB = 0.0;
 
+    lastBlockAtUnity = true;
+
     if (numChannels <= 0)
     {
         grMeter.skip (numSamples);
@@ -159,7 +161,10 @@ void MCompressor<SampleType>::process (const juce::dsp::ProcessContextReplacing<
             compressChannels<1> (single, channel, numSamples, lowestGain, highestGain);
         }
 
-        if (numSamples > 0)
+        // A block at unity throughout is 0 dB, and left its samples as they were.
+        lastBlockAtUnity = lowestGain == 1.0f && highestGain == 1.0f;
+
+        if (numSamples > 0 && ! lastBlockAtUnity)
             maxReductiondB = std::max ({ 0.0, std::abs (decibelsOf ((double) lowestGain)),
                                          std::abs (decibelsOf ((double) highestGain)) });
     }

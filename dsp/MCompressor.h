@@ -102,6 +102,10 @@ public:
     /** True when the gain of the last processed sample was held at the limit. */
     bool grLimitActive = false;
 
+    /** True when the last process() applied a gain of exactly 1 to every
+        sample, so left the block as it was. */
+    bool lastBlockAtUnity = true;
+
     /** The static curve, configured by update(). */
     MGainLaw gainLaw;
 

@@ -40,6 +40,7 @@ void PluginProcessor::calculateRMSLevel (juce::SmoothedValue<double>& meter, juc
 void PluginProcessor::processClipper (juce::AudioBuffer<double>& buffer) noexcept
 {
     const auto rmsIn = meanRms (buffer);
+    auto unchanged = true;
 
     if (clipperEnabled.load())
     {
@@ -47,10 +48,13 @@ void PluginProcessor::processClipper (juce::AudioBuffer<double>& buffer) noexcep
         juce::dsp::ProcessContextReplacing<double> context (block);
         clipperStage->firstStage.process (context);
         clipperStage->secondStage.process (context);
+        unchanged = clipperStage->firstStage.lastBlockAtUnity && clipperStage->secondStage.lastBlockAtUnity;
     }
 
-    const auto rmsOut = meanRms (buffer);
-    const auto d = decibelsOrFloor (rmsIn) - decibelsOrFloor (rmsOut);
+    // Stages that left every sample as it was measure the same level after
+    // as before: no reduction, and no second measurement needed.
+    const auto rmsOut = unchanged ? rmsIn : meanRms (buffer);
+    const auto d = unchanged ? 0.0f : decibelsOrFloor (rmsIn) - decibelsOrFloor (rmsOut);
     const auto n = buffer.getNumSamples();
 
     if (snapshot.clipMeterUnit != 0.0f)
