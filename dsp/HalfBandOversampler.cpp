@@ -102,6 +102,119 @@ namespace
     }
 }
 
+struct HalfBandOversampler::FractionalDelay
+{
+    // The framework's line for a maximum delay of 8 keeps 9 samples.
+    static constexpr int span = 9;
+
+    void prepare (size_t numChannels, size_t maximumSamples)
+    {
+        histories.assign (numChannels, std::vector<double> ((size_t) span + maximumSamples, 0.0));
+        lastOutputs.assign (numChannels, 0.0);
+    }
+
+    void reset() noexcept
+    {
+        for (auto& h : histories)
+            std::fill (h.begin(), h.end(), 0.0);
+        std::fill (lastOutputs.begin(), lastOutputs.end(), 0.0);
+    }
+
+    // As the framework's setDelay, with its Thiran adjustment.
+    void setDelay (double newDelay) noexcept
+    {
+        const auto delay = juce::jlimit (0.0, (double) (span - 1), newDelay);
+        delayInt = static_cast<int> (std::floor (delay));
+        delayFrac = delay - (double) delayInt;
+
+        if (delayFrac < 0.618 && delayInt >= 1)
+        {
+            delayFrac++;
+            delayInt--;
+        }
+
+        alpha = (1 - delayFrac) / (1 + delayFrac);
+    }
+
+    // pushSample then popSample for every sample, in place: the sample
+    // pushed delayInt samples ago, and the one before it, through the
+    // first-order all-pass.
+    void process (juce::dsp::AudioBlock<double>& block) noexcept
+    {
+        if (histories.empty())
+            return;
+
+        // In pieces the history holds.
+        const auto capacity = histories.front().size() - (size_t) span;
+        for (size_t start = 0; start < block.getNumSamples() && capacity > 0; start += capacity)
+        {
+            auto piece = block.getSubBlock (start, std::min (capacity, block.getNumSamples() - start));
+            processPiece (piece);
+        }
+    }
+
+    void processPiece (juce::dsp::AudioBlock<double>& block) noexcept
+    {
+        const auto numSamples = (int) block.getNumSamples();
+        const auto channels = std::min ((int) block.getNumChannels(), (int) histories.size());
+
+        for (int ch = 0; ch < channels; ++ch)
+            std::copy (block.getChannelPointer ((size_t) ch), block.getChannelPointer ((size_t) ch) + numSamples,
+                       histories[(size_t) ch].begin() + span);
+
+        const auto d = delayInt;
+        const auto step = [this, d] (const double* h, int i, double& v) noexcept
+        {
+            const auto value1 = h[span + i - d];
+            const auto value2 = h[span + i - d - 1];
+            v = delayFrac == 0 ? value1 : value2 + alpha * (value1 - v);
+            return v;
+        };
+
+        int ch = 0;
+
+        for (; ch + 1 < channels; ch += 2)
+        {
+            const auto* left = histories[(size_t) ch].data();
+            const auto* right = histories[(size_t) ch + 1].data();
+            auto* outLeft = block.getChannelPointer ((size_t) ch);
+            auto* outRight = block.getChannelPointer ((size_t) ch + 1);
+            auto vLeft = lastOutputs[(size_t) ch], vRight = lastOutputs[(size_t) ch + 1];
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                outLeft[i] = step (left, i, vLeft);
+                outRight[i] = step (right, i, vRight);
+            }
+
+            lastOutputs[(size_t) ch] = vLeft;
+            lastOutputs[(size_t) ch + 1] = vRight;
+        }
+
+        for (; ch < channels; ++ch)
+        {
+            const auto* h = histories[(size_t) ch].data();
+            auto* out = block.getChannelPointer ((size_t) ch);
+            auto v = lastOutputs[(size_t) ch];
+
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = step (h, i, v);
+
+            lastOutputs[(size_t) ch] = v;
+        }
+
+        // The last span inputs lead the next block.
+        for (int c = 0; c < channels; ++c)
+            std::copy (histories[(size_t) c].begin() + numSamples, histories[(size_t) c].begin() + numSamples + span,
+                       histories[(size_t) c].begin());
+    }
+
+    std::vector<std::vector<double>> histories; // span previous inputs, then the block
+    std::vector<double> lastOutputs;            // the all-pass's feedback, per channel
+    int delayInt = 0;
+    double delayFrac = 0.0, alpha = 1.0;
+};
+
 struct HalfBandOversampler::Stage
 {
     Stage (size_t numChans, bool passThrough) : numChannels (numChans), factor (passThrough ? 1 : 2) {}
@@ -214,7 +327,10 @@ struct HalfBandOversampler::Stage
     std::vector<double> sums;
 };
 
-HalfBandOversampler::HalfBandOversampler (size_t newNumChannels) : numChannels (newNumChannels) {}
+HalfBandOversampler::HalfBandOversampler (size_t newNumChannels)
+    : numChannels (newNumChannels), delay (std::make_unique<FractionalDelay>())
+{
+}
 
 HalfBandOversampler::~HalfBandOversampler() = default;
 
@@ -269,8 +385,7 @@ void HalfBandOversampler::initProcessing (size_t maximumNumberOfSamplesBeforeOve
         currentNumSamples *= stage->factor;
     }
 
-    const juce::dsp::ProcessSpec spec { 0.0, (juce::uint32) maximumNumberOfSamplesBeforeOversampling, (juce::uint32) numChannels };
-    delay.prepare (spec);
+    delay->prepare (numChannels, maximumNumberOfSamplesBeforeOversampling);
     updateDelayLine();
 
     isReady = true;
@@ -283,7 +398,7 @@ void HalfBandOversampler::reset() noexcept
         for (auto& stage : stages)
             stage->reset();
 
-    delay.reset();
+    delay->reset();
 }
 
 juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const double>& inputBlock) noexcept
@@ -326,18 +441,7 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
 
     if (shouldUseIntegerLatency && fractionalDelay > 0.0)
     {
-        // The delay line's process, sample by sample across the channels:
-        // each channel keeps its own positions and state, so the result is
-        // the same, and the channels' interpolation chains overlap.
-        const auto blockChannels = (int) outputBlock.getNumChannels();
-
-        for (size_t i = 0; i < outputBlock.getNumSamples(); ++i)
-            for (int ch = 0; ch < blockChannels; ++ch)
-            {
-                auto& sample = outputBlock.getChannelPointer ((size_t) ch)[i];
-                delay.pushSample (ch, sample);
-                sample = delay.popSample (ch);
-            }
+        delay->process (outputBlock);
     }
 }
 
@@ -351,5 +455,5 @@ void HalfBandOversampler::updateDelayLine()
     else if (fractionalDelay < 0.618)
         fractionalDelay += 1.0;
 
-    delay.setDelay (fractionalDelay);
+    delay->setDelay (fractionalDelay);
 }

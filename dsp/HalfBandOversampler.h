@@ -55,7 +55,11 @@ private:
     size_t factorOversampling = 1;
     bool isReady = false, shouldUseIntegerLatency = false;
     double fractionalDelay = 0.0;
-    juce::dsp::DelayLine<double, juce::dsp::DelayLineInterpolationTypes::Thiran> delay { 8 };
+
+    // The framework's Thiran delay line of up to 8 samples, the same
+    // arithmetic on a straight history, with the channels side by side.
+    struct FractionalDelay;
+    std::unique_ptr<FractionalDelay> delay;
 
     JUCE_DECLARE_NON_COPYABLE (HalfBandOversampler)
 };
