@@ -12,13 +12,13 @@ class EQLEDComponent : public juce::Component,
                        public juce::MultiTimer
 {
 public:
-    enum EQTypes
+    enum EQTypes : int
     {
         inputEq = 0,
         sideChainEq = 1
     };
 
-    enum States
+    enum States : int
     {
         on = 0,
         off = 1
