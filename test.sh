@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 
 BUILD_DIR=${BUILD_DIR:-build}
-JOBS=${JOBS:-$(nproc)}
+export JOBS=${JOBS:-$(nproc)} # the sanitizer builds among the tests read it too
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DVOREX_BUILD_TESTS=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
@@ -20,4 +20,4 @@ export HOME="$scratch/home"
 export K27_VOREX_DOCUMENTS_DIR="$scratch/documents"
 
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -LE tsan "$@"
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
