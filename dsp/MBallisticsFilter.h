@@ -2,7 +2,12 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <type_traits>
 #include <vector>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 /**
     Envelope follower of the compressor: one peak detector per channel with
@@ -47,14 +52,15 @@ public:
         over a loop that runs two channels side by side. */
     SampleType step (SampleType& state, SampleType detector) const noexcept
     {
-        // Both candidates are formed while the comparison decides, so the
-        // choice is not on the sample-to-sample chain; the same arithmetic
-        // as choosing the coefficient first.
+        // Both candidates are formed while the comparison decides, and the
+        // choice is made without a branch: whether a sample rises above the
+        // envelope is a coin toss on noise, which a branch would keep
+        // mispredicting. The same arithmetic as choosing the coefficient first.
         const auto level = std::abs (detector);
         const auto difference = state - level;
         const auto attack = level + cteAT * difference;
         const auto release = level + cteRL * difference;
-        state = level > state ? attack : release;
+        state = selectIfAbove (level, state, attack, release);
         return state;
     }
 
@@ -63,6 +69,21 @@ public:
         set, and leaves the times as they are when the block holds no usable
         crest value (empty or silent). */
     void updateAutoTimes (const SampleType* detector, int numSamples) noexcept;
+
+    // a > b ? ifAbove : otherwise, as a mask rather than a jump where the
+    // processor has one (a NaN compares false either way).
+    static SampleType selectIfAbove (SampleType a, SampleType b, SampleType ifAbove, SampleType otherwise) noexcept
+    {
+       #if defined (__SSE2__)
+        if constexpr (std::is_same_v<SampleType, double>)
+        {
+            const auto mask = _mm_cmpgt_sd (_mm_set_sd (a), _mm_set_sd (b));
+            return _mm_cvtsd_f64 (_mm_or_pd (_mm_and_pd (mask, _mm_set_sd (ifAbove)),
+                                             _mm_andnot_pd (mask, _mm_set_sd (otherwise))));
+        }
+       #endif
+        return a > b ? ifAbove : otherwise;
+    }
 
     int getNumChannels() const noexcept          { return (int) envelopeState.size(); }
     double getAttackTime() const noexcept        { return attackTime; }

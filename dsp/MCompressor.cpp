@@ -125,43 +125,58 @@ void MCompressor<SampleType>::process (const juce::dsp::ProcessContextReplacing<
     auto& block = context.getOutputBlock();
     const auto numSamples = (int) block.getNumSamples();
     const auto numChannels = std::min ((int) block.getNumChannels(), envelopeFilter.getNumChannels());
-    double maxReductiondB = 0.0;
+    auto lowestGain = 1.0f, highestGain = 1.0f;
 
+    beginBlock (numSamples, numChannels);
+
+    // Channels are independent; running them through in pairs overlaps
+    // their envelopes and leaves the same last sample processed.
+    int channel = 0;
+
+    for (; channel + 1 < numChannels; channel += 2)
+    {
+        SampleType* pair[] = { block.getChannelPointer ((size_t) channel), block.getChannelPointer ((size_t) channel + 1) };
+        compressChannels<2> (pair, channel, numSamples, lowestGain, highestGain);
+    }
+
+    if (channel < numChannels)
+    {
+        SampleType* single[] = { block.getChannelPointer ((size_t) channel) };
+        compressChannels<1> (single, channel, numSamples, lowestGain, highestGain);
+    }
+
+    endBlock (numSamples, numChannels, lowestGain, highestGain);
+}
+
+template <typename SampleType>
+void MCompressor<SampleType>::beginBlock (int numSamples, int numChannels) noexcept
+{
     lastBlockAtUnity = true;
 
+    // The meter only moves with time, so it steps apart from the samples.
     if (numChannels <= 0)
     {
         grMeter.skip (numSamples);
+        return;
     }
-    else
+
+    for (int i = 0; i < numSamples; ++i)
+        grMeter.getNextValue();
+
+    followKneeType();
+}
+
+template <typename SampleType>
+void MCompressor<SampleType>::endBlock (int numSamples, int numChannels, float lowestGain, float highestGain) noexcept
+{
+    // The meter wants the largest |dB| of any gain: decibels grow with the
+    // gain, so the smallest and largest gains hold it, and two logarithms per
+    // block give what one per sample gave. A block at unity throughout is
+    // 0 dB, and left its samples as they were.
+    double maxReductiondB = 0.0;
+
+    if (numChannels > 0)
     {
-        // The meter only moves with time, so it steps apart from the samples.
-        for (int i = 0; i < numSamples; ++i)
-            grMeter.getNextValue();
-
-        followKneeType();
-
-        // Channels are independent; running them through in pairs overlaps
-        // their envelopes and leaves the same last sample processed.
-        // The meter wants the largest |dB| of any gain: decibels grow with
-        // the gain, so the smallest and largest gains hold it, and two
-        // logarithms per block give what one per sample gave.
-        auto lowestGain = 1.0f, highestGain = 1.0f;
-        int channel = 0;
-
-        for (; channel + 1 < numChannels; channel += 2)
-        {
-            SampleType* pair[] = { block.getChannelPointer ((size_t) channel), block.getChannelPointer ((size_t) channel + 1) };
-            compressChannels<2> (pair, channel, numSamples, lowestGain, highestGain);
-        }
-
-        if (channel < numChannels)
-        {
-            SampleType* single[] = { block.getChannelPointer ((size_t) channel) };
-            compressChannels<1> (single, channel, numSamples, lowestGain, highestGain);
-        }
-
-        // A block at unity throughout is 0 dB, and left its samples as they were.
         lastBlockAtUnity = lowestGain == 1.0f && highestGain == 1.0f;
 
         if (numSamples > 0 && ! lastBlockAtUnity)
@@ -174,6 +189,105 @@ void MCompressor<SampleType>::process (const juce::dsp::ProcessContextReplacing<
         grMeter.setCurrentAndTargetValue (maxReductiondB);
     else if (! juce::approximatelyEqual (maxReductiondB, grMeter.getTargetValue()))
         grMeter.setTargetValue (maxReductiondB);
+}
+
+template <typename SampleType>
+void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& second,
+                                               const juce::dsp::ProcessContextReplacing<SampleType>& context) noexcept
+{
+    auto& block = context.getOutputBlock();
+    const auto numSamples = (int) block.getNumSamples();
+    static constexpr int chunk = 64;
+
+    // Only a stereo block that both can take as a pair runs interleaved.
+    if (context.isBypassed || &first == &second || block.getNumChannels() != 2 || numSamples <= chunk
+        || first.envelopeFilter.getNumChannels() < 2 || second.envelopeFilter.getNumChannels() < 2)
+    {
+        first.process (context);
+        second.process (context);
+        return;
+    }
+
+    // compressChannels<2> for each stage, a chunk at a time; the second
+    // stage's envelopes run one chunk behind the first's, in the same loop,
+    // so four sample-to-sample chains overlap. Each stage still sees exactly
+    // the samples it saw when run after the other.
+    struct Stage
+    {
+        MCompressor& c;
+        SampleType envelopes[2];
+        double levels[2][chunk];
+        float gains[2][chunk], gainsdB[2][chunk];
+        float lowest = 1.0f, highest = 1.0f;
+        bool reduces = false;
+    };
+
+    Stage stages[] = { { first, { first.envelopeFilter.envelopeState[0], first.envelopeFilter.envelopeState[1] }, {}, {}, {} },
+                       { second, { second.envelopeFilter.envelopeState[0], second.envelopeFilter.envelopeState[1] }, {}, {}, {} } };
+    SampleType* const channels[] = { block.getChannelPointer (0), block.getChannelPointer (1) };
+
+    for (auto& stage : stages)
+        stage.c.beginBlock (numSamples, 2);
+
+    const auto step = [&channels] (Stage& stage, int start, int i)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            stage.levels[ch][i] = (double) stage.c.envelopeFilter.step (stage.envelopes[ch], channels[ch][start + i]);
+            stage.reduces = stage.reduces || stage.c.gainLaw.mayReduce (stage.levels[ch][i]);
+        }
+    };
+
+    const auto finish = [&channels] (Stage& stage, int start, int n)
+    {
+        if (! stage.reduces)
+        {
+            stage.c.setCurrent (1.0f, 0.0f, false);
+            return;
+        }
+
+        bool limited = false;
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            limited = stage.c.gainLaw.process (stage.levels[ch], stage.gains[ch], stage.gainsdB[ch], n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                channels[ch][start + i] *= (SampleType) stage.gains[ch][i];
+                stage.lowest = std::min (stage.lowest, stage.gains[ch][i]);
+                stage.highest = std::max (stage.highest, stage.gains[ch][i]);
+            }
+        }
+
+        stage.c.setCurrent (stage.gains[1][n - 1], stage.gainsdB[1][n - 1], limited);
+    };
+
+    const auto lengthOf = [numSamples] (int k) { return std::min (chunk, numSamples - k * chunk); };
+    const auto numChunks = (numSamples + chunk - 1) / chunk;
+
+    for (int k = 0; k <= numChunks; ++k)
+    {
+        const auto ahead = k < numChunks ? lengthOf (k) : 0;      // first stage, chunk k
+        const auto behind = k > 0 ? lengthOf (k - 1) : 0;          // second stage, chunk k - 1
+        stages[0].reduces = stages[1].reduces = false;
+
+        for (int i = 0; i < std::max (ahead, behind); ++i)
+        {
+            if (i < ahead)  step (stages[0], k * chunk, i);
+            if (i < behind) step (stages[1], (k - 1) * chunk, i);
+        }
+
+        if (ahead > 0)  finish (stages[0], k * chunk, ahead);
+        if (behind > 0) finish (stages[1], (k - 1) * chunk, behind);
+    }
+
+    for (auto& stage : stages)
+    {
+        stage.c.envelopeFilter.envelopeState[0] = stage.envelopes[0];
+        stage.c.envelopeFilter.envelopeState[1] = stage.envelopes[1];
+        stage.c.endBlock (numSamples, 2, stage.lowest, stage.highest);
+    }
 }
 
 template <typename SampleType>

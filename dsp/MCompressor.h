@@ -60,6 +60,12 @@ public:
         prepared count pass unchanged. */
     void process (const juce::dsp::ProcessContextReplacing<SampleType>& context) noexcept;
 
+    /** first.process (context), then second.process (context), with the same
+        result; for a stereo block the two stages' envelopes run side by side,
+        the second one chunk behind. */
+    static void processInSeries (MCompressor& first, MCompressor& second,
+                                 const juce::dsp::ProcessContextReplacing<SampleType>& context) noexcept;
+
     /** Drives the envelope of one channel with a detector sample and returns
         the linear gain after the gain-reduction limit. A channel beyond the
         prepared count gets unity gain and touches no state. */
@@ -110,6 +116,11 @@ public:
     MGainLaw gainLaw;
 
 private:
+    // process() before and after the channels: the meter's steps, and its
+    // new value from the block's lowest and highest gains.
+    void beginBlock (int numSamples, int numChannels) noexcept;
+    void endBlock (int numSamples, int numChannels, float lowestGain, float highestGain) noexcept;
+
     void configureGainLaw() noexcept;
     void followKneeType() noexcept;
 

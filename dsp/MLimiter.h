@@ -26,6 +26,13 @@ public:
     /** Prepares both stages, configures them and clears their envelopes. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
+    /** firstStage.process and then secondStage.process on the block, with the
+        same result (see MCompressor::processInSeries). */
+    void process (const juce::dsp::ProcessContextReplacing<SampleType>& context) noexcept
+    {
+        MCompressor<SampleType>::processInSeries (firstStage, secondStage, context);
+    }
+
     /** Clears both stages' state and meters (see MCompressor::reset). */
     void reset() noexcept;
 

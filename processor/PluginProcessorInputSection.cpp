@@ -46,8 +46,7 @@ void PluginProcessor::processClipper (juce::AudioBuffer<double>& buffer) noexcep
     {
         juce::dsp::AudioBlock<double> block (buffer);
         juce::dsp::ProcessContextReplacing<double> context (block);
-        clipperStage->firstStage.process (context);
-        clipperStage->secondStage.process (context);
+        clipperStage->process (context);
         unchanged = clipperStage->firstStage.lastBlockAtUnity && clipperStage->secondStage.lastBlockAtUnity;
     }
 

@@ -69,8 +69,7 @@ void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noex
     {
         juce::dsp::AudioBlock<double> block (output);
         juce::dsp::ProcessContextReplacing<double> context (block);
-        brickwallLimiter->firstStage.process (context);
-        brickwallLimiter->secondStage.process (context);
+        brickwallLimiter->process (context);
     }
 
     outTrimGain->process (output);

@@ -152,3 +152,55 @@ TEST (MLimiter, MetersFallOverHalfASecondAfterLoudMaterial)
     silentBlocks ((int) (0.35 * fs));
     EXPECT_EQ (meterSum (limiter), 0.0);
 }
+
+TEST (MLimiter, StagesInSeriesMatchOneStageAfterTheOther)
+{
+    // process runs the stages' envelopes side by side, the second a chunk
+    // behind; samples, gains, flags, envelopes and meters must equal the
+    // two stages run one after the other, for every length around the
+    // chunks, quiet and hot, mono and stereo.
+    for (int numChannels : { 1, 2 })
+    for (double thresholddB : { -12.0, -1.0 })
+    {
+        MLimiter<double> together, apart;
+        for (auto* l : { &together, &apart })
+        {
+            l->thresholddB = thresholddB;
+            l->releaseTime = 30.0;
+            l->prepare ({ 48000.0, 1024, (juce::uint32) numChannels });
+        }
+
+        juce::Random random (21);
+        int round = 0;
+
+        for (int n : { 1, 63, 64, 65, 128, 200, 512, 1000 })
+        {
+            juce::AudioBuffer<double> a (numChannels, n);
+            const auto level = round++ % 3 == 0 ? 0.01 : 1.5;
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < n; ++i)
+                    a.setSample (ch, i, level * (2.0 * random.nextDouble() - 1.0) * std::sin (0.01 * i));
+            auto b = a;
+
+            juce::dsp::AudioBlock<double> blockA (a), blockB (b);
+            together.process (juce::dsp::ProcessContextReplacing<double> (blockA));
+            apart.firstStage.process (juce::dsp::ProcessContextReplacing<double> (blockB));
+            apart.secondStage.process (juce::dsp::ProcessContextReplacing<double> (blockB));
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << "channels " << numChannels << " length " << n << " sample " << i;
+
+            for (auto [x, y] : { std::pair { &together.firstStage, &apart.firstStage }, std::pair { &together.secondStage, &apart.secondStage } })
+            {
+                EXPECT_EQ (x->currentGain, y->currentGain);
+                EXPECT_EQ (x->currentGaindB, y->currentGaindB);
+                EXPECT_EQ (x->grLimitActive, y->grLimitActive);
+                EXPECT_EQ (x->lastBlockAtUnity, y->lastBlockAtUnity);
+                EXPECT_EQ (x->envelopeFilter.envelopeState, y->envelopeFilter.envelopeState);
+                EXPECT_EQ (x->grMeter.getCurrentValue(), y->grMeter.getCurrentValue());
+                EXPECT_EQ (x->grMeter.getTargetValue(), y->grMeter.getTargetValue());
+            }
+        }
+    }
+}
