@@ -229,13 +229,18 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
     for (auto& stage : stages)
         stage.c.beginBlock (numSamples, 2);
 
-    const auto step = [&channels] (Stage& stage, int start, int i)
+    const double unityBounds[] = { first.gainLaw.unityBound(), second.gainLaw.unityBound() };
+
+    // One envelope step of both channels of a stage; the envelopes are held
+    // in locals by the loops below, so they stay in registers.
+    const auto step = [&channels] (Stage& stage, SampleType& left, SampleType& right, double unityBound, int start, int i)
     {
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            stage.levels[ch][i] = (double) stage.c.envelopeFilter.step (stage.envelopes[ch], channels[ch][start + i]);
-            stage.reduces = stage.reduces || stage.c.gainLaw.mayReduce (stage.levels[ch][i]);
-        }
+        const auto& filter = stage.c.envelopeFilter;
+        const auto l = (double) filter.step (left, channels[0][start + i]);
+        const auto r = (double) filter.step (right, channels[1][start + i]);
+        stage.levels[0][i] = l;
+        stage.levels[1][i] = r;
+        return (! (l < unityBound)) | (! (r < unityBound));
     };
 
     const auto finish = [&channels] (Stage& stage, int start, int n)
@@ -270,13 +275,30 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
     {
         const auto ahead = k < numChunks ? lengthOf (k) : 0;      // first stage, chunk k
         const auto behind = k > 0 ? lengthOf (k - 1) : 0;          // second stage, chunk k - 1
-        stages[0].reduces = stages[1].reduces = false;
 
-        for (int i = 0; i < std::max (ahead, behind); ++i)
+        const auto both = std::min (ahead, behind);
+        auto a0 = stages[0].envelopes[0], a1 = stages[0].envelopes[1];
+        auto b0 = stages[1].envelopes[0], b1 = stages[1].envelopes[1];
+        bool aReduces = false, bReduces = false;
+
+        for (int i = 0; i < both; ++i)
         {
-            if (i < ahead)  step (stages[0], k * chunk, i);
-            if (i < behind) step (stages[1], (k - 1) * chunk, i);
+            aReduces |= step (stages[0], a0, a1, unityBounds[0], k * chunk, i);
+            bReduces |= step (stages[1], b0, b1, unityBounds[1], (k - 1) * chunk, i);
         }
+
+        for (int i = both; i < ahead; ++i)
+            aReduces |= step (stages[0], a0, a1, unityBounds[0], k * chunk, i);
+
+        for (int i = both; i < behind; ++i)
+            bReduces |= step (stages[1], b0, b1, unityBounds[1], (k - 1) * chunk, i);
+
+        stages[0].envelopes[0] = a0;
+        stages[0].envelopes[1] = a1;
+        stages[1].envelopes[0] = b0;
+        stages[1].envelopes[1] = b1;
+        stages[0].reduces = aReduces;
+        stages[1].reduces = bReduces;
 
         if (ahead > 0)  finish (stages[0], k * chunk, ahead);
         if (behind > 0) finish (stages[1], (k - 1) * chunk, behind);
@@ -307,6 +329,8 @@ void MCompressor<SampleType>::compressChannels (SampleType* const* channels, int
     for (int c = 0; c < numChannels; ++c)
         envelopes[(size_t) c] = envelopeFilter.envelopeState[(size_t) (firstChannel + c)];
 
+    const auto unityBound = gainLaw.unityBound();
+
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto n = std::min (chunk, numSamples - start);
@@ -318,7 +342,7 @@ void MCompressor<SampleType>::compressChannels (SampleType* const* channels, int
             for (int c = 0; c < numChannels; ++c)
             {
                 levels[c][i] = (double) envelopeFilter.step (envelopes[(size_t) c], channels[c][start + i]);
-                reduces = reduces || gainLaw.mayReduce (levels[c][i]);
+                reduces |= ! (levels[c][i] < unityBound);
             }
         }
 
@@ -400,6 +424,7 @@ bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
     double leftLevels[chunk], rightLevels[chunk];
     float leftDecibels[chunk], rightDecibels[chunk];
     auto reduced = false;
+    const auto unityBound = gainLaw.unityBound();
 
     for (int start = 0; start < numSamples; start += chunk)
     {
@@ -411,7 +436,7 @@ bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
         {
             leftLevels[i] = (double) envelopeFilter.step (leftEnvelope, left[start + i]);
             rightLevels[i] = (double) envelopeFilter.step (rightEnvelope, right[start + i]);
-            reduces = reduces || gainLaw.mayReduce (leftLevels[i]) || gainLaw.mayReduce (rightLevels[i]);
+            reduces |= (! (leftLevels[i] < unityBound)) | (! (rightLevels[i] < unityBound));
         }
 
         auto* leftdB = leftGainsdB != nullptr ? leftGainsdB + start : leftDecibels;

@@ -16,6 +16,8 @@
     curve jumps that the approximation could put it on the other side is
     handed to exact().
 */
+#include <limits>
+
 class MGainLaw
 {
 public:
@@ -52,8 +54,9 @@ public:
         the reference the approximation is measured against. */
     void setApproximation (bool shouldApproximate) noexcept { approximate = shouldApproximate; }
 
-    /** False when the level is sure to get a gain of exactly 1 (and 0 dB). */
-    bool mayReduce (double envelope) const noexcept { return ! alwaysUnity && ! (envelope < unityBelow); }
+    /** Levels below this get a gain of exactly 1 (and 0 dB); a loop can test
+        ! (level < bound) without reading the law again. */
+    double unityBound() const noexcept { return alwaysUnity ? std::numeric_limits<double>::infinity() : unityBelow; }
 
 private:
     float exactLawGain (double envelope) const noexcept;
