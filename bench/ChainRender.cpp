@@ -11,6 +11,7 @@
 //                                      bit remain
 //   vorex_render compare A B           prints how far the two renders differ
 
+#include "PinkNoise.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -31,22 +32,17 @@ namespace
     juce::AudioBuffer<float> makeInput (std::mt19937& rng)
     {
         juce::AudioBuffer<float> input (4, samplesPerSetting);
-        std::normal_distribution<float> white (0.0f, 1.0f);
         std::uniform_real_distribution<float> uniform (0.0f, 1.0f);
         const auto rate = 1.0f + 6.0f * uniform (rng);
 
         for (int ch = 0; ch < 4; ++ch)
         {
-            float b0 = 0, b1 = 0, b2 = 0;
             auto* x = input.getWritePointer (ch);
+            PinkNoise::fill (rng, x, samplesPerSetting);
             for (int i = 0; i < samplesPerSetting; ++i)
             {
-                const auto w = white (rng);
-                b0 = 0.99765f * b0 + w * 0.0990460f;
-                b1 = 0.96300f * b1 + w * 0.2965164f;
-                b2 = 0.57000f * b2 + w * 1.0526913f;
                 const auto leveldB = -22.0f + 18.0f * std::sin (6.2831853f * rate * (float) i / 48000.0f + (float) ch);
-                x[i] = (b0 + b1 + b2 + w * 0.1848f) * 0.05f * juce::Decibels::decibelsToGain (leveldB + 6.0f);
+                x[i] = x[i] * 0.05f * juce::Decibels::decibelsToGain (leveldB + 6.0f);
             }
         }
         return input;

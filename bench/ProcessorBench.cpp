@@ -15,6 +15,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "PinkNoise.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -75,32 +77,15 @@ namespace
         { "everything on, HD", everythingOn ("HD") },
     };
 
-    // Stereo pink noise (two independent channels, -3 dB per octave from a
-    // sum of first-order filtered white noise), scaled to -14 dBFS RMS.
+    // Stereo pink noise (two independent channels), scaled to -14 dBFS RMS.
     juce::AudioBuffer<float> makePinkNoise (int numSamples)
     {
         juce::AudioBuffer<float> noise (2, numSamples);
         std::mt19937 rng (27);
-        std::normal_distribution<float> white (0.0f, 1.0f);
 
         for (int ch = 0; ch < 2; ++ch)
         {
-            float b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
-            auto* x = noise.getWritePointer (ch);
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto w = white (rng);
-                b0 = 0.99886f * b0 + w * 0.0555179f;
-                b1 = 0.99332f * b1 + w * 0.0750759f;
-                b2 = 0.96900f * b2 + w * 0.1538520f;
-                b3 = 0.86650f * b3 + w * 0.3104856f;
-                b4 = 0.55000f * b4 + w * 0.5329522f;
-                b5 = -0.7616f * b5 - w * 0.0168980f;
-                x[i] = b0 + b1 + b2 + b3 + b4 + b5 + b6 + w * 0.5362f;
-                b6 = w * 0.115926f;
-            }
-
+            PinkNoise::fill (rng, noise.getWritePointer (ch), numSamples);
             const auto rms = noise.getRMSLevel (ch, 0, numSamples);
             noise.applyGain (ch, 0, numSamples, juce::Decibels::decibelsToGain (-14.0f) / rms);
         }
