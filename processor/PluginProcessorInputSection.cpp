@@ -95,17 +95,27 @@ void PluginProcessor::processTransformer (bool inputSide) noexcept
             if (c == 0)
                 break;
 
+            // In pieces of about 1024 oversampled samples, so what the
+            // oversampler and the saturator pass between them stays in the
+            // cache. The filters and the saturator carry their state from
+            // piece to piece, so the samples are those of one whole pass.
             auto& oversampler = *(inputSide ? inputOversamplers : outputOversamplers)[oversamplingIndex];
-            juce::dsp::AudioBlock<double> block (wet);
-            auto up = oversampler.processSamplesUp (block);
+            const auto n = (int) wet.getNumSamples();
+            const auto piece = juce::jmax (32, 1024 / (int) juce::jmax ((size_t) 1, oversampler.getOversamplingFactor()));
 
-            if (saturator != nullptr)
+            for (int start = 0; start < n; start += piece)
             {
-                double* channels[2] = { up.getChannelPointer (0), up.getNumChannels() > 1 ? up.getChannelPointer (1) : nullptr };
-                render (*saturator, channels, juce::jmin (2, (int) up.getNumChannels()), (int) up.getNumSamples());
-            }
+                auto block = juce::dsp::AudioBlock<double> (wet).getSubBlock ((size_t) start, (size_t) juce::jmin (piece, n - start));
+                auto up = oversampler.processSamplesUp (block);
 
-            oversampler.processSamplesDown (block);
+                if (saturator != nullptr)
+                {
+                    double* channels[2] = { up.getChannelPointer (0), up.getNumChannels() > 1 ? up.getChannelPointer (1) : nullptr };
+                    render (*saturator, channels, juce::jmin (2, (int) up.getNumChannels()), (int) up.getNumSamples());
+                }
+
+                oversampler.processSamplesDown (block);
+            }
             break;
         }
 
