@@ -3,6 +3,10 @@
 #include <array>
 #include <cmath>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
     // Lowest threshold; the linear threshold is 0 there.
@@ -16,6 +20,72 @@ namespace
     {
         return gain > T (0) ? std::max (T (20) * std::log10 (gain), T (levelFloordB)) : T (levelFloordB);
     }
+
+    // MBallisticsFilter::step on two channels at once, in the two lanes of
+    // one register where the processor has them: the same operations lane
+    // by lane, half the instructions, the states kept in the register.
+    class EnvelopePair
+    {
+    public:
+        EnvelopePair (const MBallisticsFilter<double>& f, double left, double right) noexcept
+          #if defined (__SSE2__)
+            : state (_mm_set_pd (right, left)),
+              attack (_mm_set1_pd (f.getAttackCoefficient())),
+              release (_mm_set1_pd (f.getReleaseCoefficient())),
+              magnitude (_mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL)))
+          #else
+            : filter (&f), states { left, right }
+          #endif
+        {
+        }
+
+        // Steps both envelopes, writes their levels and tells whether either
+        // reaches the bound (! (level < bound)).
+        bool step (double leftDetector, double rightDetector, double& leftLevel, double& rightLevel, double bound) noexcept
+        {
+           #if defined (__SSE2__)
+            const auto level = _mm_and_pd (_mm_set_pd (rightDetector, leftDetector), magnitude);
+            const auto difference = _mm_sub_pd (state, level);
+            const auto rising = _mm_add_pd (level, _mm_mul_pd (attack, difference));
+            const auto falling = _mm_add_pd (level, _mm_mul_pd (release, difference));
+            const auto above = _mm_cmpgt_pd (level, state);
+            state = _mm_or_pd (_mm_and_pd (above, rising), _mm_andnot_pd (above, falling));
+            _mm_storel_pd (&leftLevel, state);
+            _mm_storeh_pd (&rightLevel, state);
+            return _mm_movemask_pd (_mm_cmpnlt_pd (state, _mm_set1_pd (bound))) != 0;
+           #else
+            leftLevel = filter->step (states[0], leftDetector);
+            rightLevel = filter->step (states[1], rightDetector);
+            return (! (leftLevel < bound)) | (! (rightLevel < bound));
+           #endif
+        }
+
+        double left() const noexcept
+        {
+           #if defined (__SSE2__)
+            return _mm_cvtsd_f64 (state);
+           #else
+            return states[0];
+           #endif
+        }
+
+        double right() const noexcept
+        {
+           #if defined (__SSE2__)
+            return _mm_cvtsd_f64 (_mm_unpackhi_pd (state, state));
+           #else
+            return states[1];
+           #endif
+        }
+
+    private:
+       #if defined (__SSE2__)
+        __m128d state, attack, release, magnitude;
+       #else
+        const MBallisticsFilter<double>* filter;
+        double states[2];
+       #endif
+    };
 }
 
 template <typename SampleType>
@@ -212,18 +282,20 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
     // stage's envelopes run one chunk behind the first's, in the same loop,
     // so four sample-to-sample chains overlap. Each stage still sees exactly
     // the samples it saw when run after the other.
+    static_assert (std::is_same_v<SampleType, double>, "the paired envelopes hold doubles");
+
     struct Stage
     {
         MCompressor& c;
-        SampleType envelopes[2];
+        EnvelopePair envelopes;
         double levels[2][chunk];
         float gains[2][chunk], gainsdB[2][chunk];
         float lowest = 1.0f, highest = 1.0f;
         bool reduces = false;
     };
 
-    Stage stages[] = { { first, { first.envelopeFilter.envelopeState[0], first.envelopeFilter.envelopeState[1] }, {}, {}, {} },
-                       { second, { second.envelopeFilter.envelopeState[0], second.envelopeFilter.envelopeState[1] }, {}, {}, {} } };
+    Stage stages[] = { { first, EnvelopePair (first.envelopeFilter, first.envelopeFilter.envelopeState[0], first.envelopeFilter.envelopeState[1]), {}, {}, {} },
+                       { second, EnvelopePair (second.envelopeFilter, second.envelopeFilter.envelopeState[0], second.envelopeFilter.envelopeState[1]), {}, {}, {} } };
     SampleType* const channels[] = { block.getChannelPointer (0), block.getChannelPointer (1) };
 
     for (auto& stage : stages)
@@ -233,14 +305,9 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
 
     // One envelope step of both channels of a stage; the envelopes are held
     // in locals by the loops below, so they stay in registers.
-    const auto step = [&channels] (Stage& stage, SampleType& left, SampleType& right, double unityBound, int start, int i)
+    const auto step = [&channels] (Stage& stage, EnvelopePair& envelopes, double unityBound, int start, int i)
     {
-        const auto& filter = stage.c.envelopeFilter;
-        const auto l = (double) filter.step (left, channels[0][start + i]);
-        const auto r = (double) filter.step (right, channels[1][start + i]);
-        stage.levels[0][i] = l;
-        stage.levels[1][i] = r;
-        return (! (l < unityBound)) | (! (r < unityBound));
+        return envelopes.step (channels[0][start + i], channels[1][start + i], stage.levels[0][i], stage.levels[1][i], unityBound);
     };
 
     const auto finish = [&channels] (Stage& stage, int start, int n)
@@ -277,26 +344,24 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
         const auto behind = k > 0 ? lengthOf (k - 1) : 0;          // second stage, chunk k - 1
 
         const auto both = std::min (ahead, behind);
-        auto a0 = stages[0].envelopes[0], a1 = stages[0].envelopes[1];
-        auto b0 = stages[1].envelopes[0], b1 = stages[1].envelopes[1];
+        auto a = stages[0].envelopes;
+        auto b = stages[1].envelopes;
         bool aReduces = false, bReduces = false;
 
         for (int i = 0; i < both; ++i)
         {
-            aReduces |= step (stages[0], a0, a1, unityBounds[0], k * chunk, i);
-            bReduces |= step (stages[1], b0, b1, unityBounds[1], (k - 1) * chunk, i);
+            aReduces |= step (stages[0], a, unityBounds[0], k * chunk, i);
+            bReduces |= step (stages[1], b, unityBounds[1], (k - 1) * chunk, i);
         }
 
         for (int i = both; i < ahead; ++i)
-            aReduces |= step (stages[0], a0, a1, unityBounds[0], k * chunk, i);
+            aReduces |= step (stages[0], a, unityBounds[0], k * chunk, i);
 
         for (int i = both; i < behind; ++i)
-            bReduces |= step (stages[1], b0, b1, unityBounds[1], (k - 1) * chunk, i);
+            bReduces |= step (stages[1], b, unityBounds[1], (k - 1) * chunk, i);
 
-        stages[0].envelopes[0] = a0;
-        stages[0].envelopes[1] = a1;
-        stages[1].envelopes[0] = b0;
-        stages[1].envelopes[1] = b1;
+        stages[0].envelopes = a;
+        stages[1].envelopes = b;
         stages[0].reduces = aReduces;
         stages[1].reduces = bReduces;
 
@@ -306,8 +371,8 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
 
     for (auto& stage : stages)
     {
-        stage.c.envelopeFilter.envelopeState[0] = stage.envelopes[0];
-        stage.c.envelopeFilter.envelopeState[1] = stage.envelopes[1];
+        stage.c.envelopeFilter.envelopeState[0] = stage.envelopes.left();
+        stage.c.envelopeFilter.envelopeState[1] = stage.envelopes.right();
         stage.c.endBlock (numSamples, 2, stage.lowest, stage.highest);
     }
 }
@@ -337,12 +402,23 @@ void MCompressor<SampleType>::compressChannels (SampleType* const* channels, int
 
         auto reduces = false;
 
-        for (int i = 0; i < n; ++i)
+        if constexpr (numChannels == 2 && std::is_same_v<SampleType, double>)
         {
-            for (int c = 0; c < numChannels; ++c)
+            EnvelopePair pair (envelopeFilter, envelopes[0], envelopes[1]);
+            for (int i = 0; i < n; ++i)
+                reduces |= pair.step (channels[0][start + i], channels[1][start + i], levels[0][i], levels[1][i], unityBound);
+            envelopes[0] = pair.left();
+            envelopes[1] = pair.right();
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
             {
-                levels[c][i] = (double) envelopeFilter.step (envelopes[(size_t) c], channels[c][start + i]);
-                reduces |= ! (levels[c][i] < unityBound);
+                for (int c = 0; c < numChannels; ++c)
+                {
+                    levels[c][i] = (double) envelopeFilter.step (envelopes[(size_t) c], channels[c][start + i]);
+                    reduces |= ! (levels[c][i] < unityBound);
+                }
             }
         }
 
@@ -417,8 +493,8 @@ bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
 {
     jassert (envelopeFilter.getNumChannels() >= 2);
     followKneeType();
-    auto leftEnvelope = envelopeFilter.envelopeState[0];
-    auto rightEnvelope = envelopeFilter.envelopeState[1];
+    static_assert (std::is_same_v<SampleType, double>, "the paired envelopes hold doubles");
+    EnvelopePair envelopes (envelopeFilter, envelopeFilter.envelopeState[0], envelopeFilter.envelopeState[1]);
 
     constexpr int chunk = 64;
     double leftLevels[chunk], rightLevels[chunk];
@@ -434,9 +510,7 @@ bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
 
         for (int i = 0; i < n; ++i)
         {
-            leftLevels[i] = (double) envelopeFilter.step (leftEnvelope, left[start + i]);
-            rightLevels[i] = (double) envelopeFilter.step (rightEnvelope, right[start + i]);
-            reduces |= (! (leftLevels[i] < unityBound)) | (! (rightLevels[i] < unityBound));
+            reduces |= envelopes.step (left[start + i], right[start + i], leftLevels[i], rightLevels[i], unityBound);
         }
 
         auto* leftdB = leftGainsdB != nullptr ? leftGainsdB + start : leftDecibels;
@@ -460,8 +534,8 @@ bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
             reduced = reduced || leftdB[i] != 0.0f || rightdB[i] != 0.0f;
     }
 
-    envelopeFilter.envelopeState[0] = leftEnvelope;
-    envelopeFilter.envelopeState[1] = rightEnvelope;
+    envelopeFilter.envelopeState[0] = envelopes.left();
+    envelopeFilter.envelopeState[1] = envelopes.right();
     return reduced;
 }
 
