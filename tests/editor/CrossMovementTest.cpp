@@ -185,3 +185,63 @@ TEST_F (CrossMovementTest, ADestroyedCouplerIsNoLongerCalledBySliderChanges)
     EXPECT_DOUBLE_EQ (in.getValue(), 1.0);
     EXPECT_DOUBLE_EQ (out.getValue(), 1.0);
 }
+
+// Presses as the system delivers them, through a window's peer, reach the
+// coupler from either slider; once it is destroyed they reach nothing.
+TEST_F (CrossMovementTest, RealPressesReachTheCouplerUntilItIsDestroyed)
+{
+    auto& in = slider (PluginProcessor::paramInTrim);
+    auto& out = slider (PluginProcessor::paramOutTrim);
+
+    // Without text boxes, so the presses land on the sliders themselves.
+    for (auto* s : { &in, &out })
+        s->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+
+    juce::Component window;
+    window.setBounds (0, 0, 200, 100);
+    in.setBounds (0, 0, 100, 100);
+    out.setBounds (100, 0, 100, 100);
+    window.addAndMakeVisible (in);
+    window.addAndMakeVisible (out);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    // Each event later than the last, or the framework takes it for a repeat.
+    auto time = juce::Time::currentTimeMillis();
+    auto mouse = [peer, &time] (juce::Point<float> at, bool down)
+    {
+        time += 1000;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                                down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+    };
+
+    KeyState::ScopedHeld held (shift);
+
+    alignas (CrossMovement) unsigned char storage[sizeof (CrossMovement)];
+    auto* cross = new (storage) CrossMovement (in, out, juce::ModifierKeys::shiftModifier, true, false);
+
+    for (auto [at, name] : { std::pair { juce::Point<float> (50, 50), PluginProcessor::paramInTrim },
+                             std::pair { juce::Point<float> (150, 50), PluginProcessor::paramOutTrim } })
+    {
+        mouse (at, true);
+        EXPECT_TRUE (cross->dragging) << name;
+        EXPECT_EQ (cross->pressedName, name);
+        mouse (at, false);
+        EXPECT_FALSE (cross->dragging) << name;
+    }
+
+    cross->~CrossMovement();
+
+    // A mouse listener left behind would now be called through a wiped object.
+    std::memset (storage, 0, sizeof (storage));
+    mouse ({ 50, 50 }, true);
+    mouse ({ 50, 50 }, false);
+    mouse ({ 150, 50 }, true);
+    mouse ({ 150, 50 }, false);
+
+    window.removeFromDesktop();
+    window.removeAllChildren();
+}
