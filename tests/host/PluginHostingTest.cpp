@@ -42,6 +42,14 @@ namespace
 
     void PrintTo (const Format& f, std::ostream* os) { *os << f.name; }
 
+    // What the VST3 host lists for the built bundle: exactly one plug-in.
+    std::unique_ptr<juce::PluginDescription> describeVst3 (juce::VST3PluginFormat& format)
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, VOREX_VST3_BUNDLE);
+        return found.size() == 1 ? std::make_unique<juce::PluginDescription> (*found[0]) : nullptr;
+    }
+
     class HostedPlugin : public ::testing::TestWithParam<Format>
     {
     protected:
@@ -193,12 +201,11 @@ TEST_P (HostedPlugin, ProcessesABlock)
 TEST (HostedEditor, VST3OpensResizesAndCloses)
 {
     juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, VOREX_VST3_BUNDLE);
-    ASSERT_EQ (found.size(), 1);
+    const auto description = describeVst3 (format);
+    ASSERT_NE (description, nullptr);
 
     juce::String error;
-    auto plugin = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
+    auto plugin = format.createInstanceFromDescription (*description, 48000.0, 512, error);
     ASSERT_NE (plugin, nullptr) << error;
     plugin->prepareToPlay (48000.0, 512);
 
@@ -243,12 +250,11 @@ TEST (HostedEditor, VST3OpensResizesAndCloses)
 TEST (HostMetadata, VST3ReportsItsCategoriesAndVersion)
 {
     juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, VOREX_VST3_BUNDLE);
-    ASSERT_EQ (found.size(), 1);
+    const auto description = describeVst3 (format);
+    ASSERT_NE (description, nullptr);
 
-    EXPECT_EQ (found[0]->category, "Fx|Dynamics");
-    EXPECT_EQ (found[0]->version, "2.2.2");
+    EXPECT_EQ (description->category, "Fx|Dynamics");
+    EXPECT_EQ (description->version, "2.2.2");
 }
 
 TEST (HostMetadata, LV2ManifestCarriesTheVersion)
