@@ -167,30 +167,19 @@ void GuideDocuments::setUpWarningWindow (juce::DialogWindow::LaunchOptions& opti
 
 juce::DialogWindow* GuideDocuments::launchWarningWindow (const juce::String& message)
 {
-    windows.removeIf ([] (const auto& w) { return w == nullptr; });
-
     juce::DialogWindow::LaunchOptions options;
     setUpWarningWindow (options, message);
     auto* window = options.launchAsync();
-    if (window != nullptr)
-        windows.add (window);
+    windows.add (window);
     return window;
 }
 
 juce::Array<juce::DialogWindow*> GuideDocuments::getOpenWindows() const
 {
-    juce::Array<juce::DialogWindow*> open;
-    for (const auto& window : windows)
-        if (window != nullptr)
-            open.add (window.getComponent());
-    return open;
+    return windows.getOpen<juce::DialogWindow>();
 }
 
 void GuideDocuments::closeWindows()
 {
-    // A window the user closed has deleted itself; its pointer is null.
-    for (auto& window : windows)
-        delete window.getComponent();
-
-    windows.clear();
+    windows.closeAll();
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "laf/OwnedWindows.h"
+
 #include <array>
 #include <functional>
 
@@ -52,7 +54,7 @@ public:
     void closeWindows();
 
 private:
-    juce::Array<juce::Component::SafePointer<juce::DialogWindow>> windows;
+    OwnedWindows windows;
 
     JUCE_DECLARE_NON_COPYABLE (GuideDocuments)
 };

@@ -119,7 +119,7 @@ PluginEditor::~PluginEditor()
 
     SettingsMenu::close (openMenu.getComponent());
     documents.closeWindows();
-    delete failureMessage.getComponent();
+    failureMessage.closeAll();
 
     removeMouseListener (this);
     removeKeyListener (this);

@@ -8,6 +8,7 @@
 #include "editor/SettingsMenuActions.h"
 #include "editor/VersionWindowGui.h"
 #include "laf/ButtonLAF.h"
+#include "laf/OwnedWindows.h"
 #include "laf/SliderLAF.h"
 #include "presets/PresetFileEditor.h"
 
@@ -158,7 +159,7 @@ private:
     // The menu window and the failure message while they are open; closed
     // with the editor.
     juce::Component::SafePointer<juce::Component> openMenu;
-    juce::Component::SafePointer<juce::AlertWindow> failureMessage;
+    OwnedWindows failureMessage;
     // Set once the first tick has shown the rate-dependent settings.
     bool rateShown = false;
 

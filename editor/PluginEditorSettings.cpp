@@ -34,12 +34,8 @@ void PluginEditor::fillMenuActions()
 
 void PluginEditor::showFailure (const juce::String& title, const juce::String& message)
 {
-    delete failureMessage.getComponent();
-
-    auto* window = new juce::AlertWindow (title, message, juce::MessageBoxIconType::WarningIcon, this);
-    window->addButton (juce::translate ("OK"), 1, juce::KeyPress (juce::KeyPress::returnKey));
-    failureMessage = window;
-    window->enterModalState (true, nullptr, true); // deletes itself when answered
+    failureMessage.closeAll(); // one message at a time
+    failureMessage.showAlert (title, message, juce::MessageBoxIconType::WarningIcon, { juce::translate ("OK") }, this);
 }
 
 void PluginEditor::showSettingsMenu()

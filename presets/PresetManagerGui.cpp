@@ -65,10 +65,7 @@ PresetManagerGui::~PresetManagerGui()
 {
     stopTimer (0);
     chooser.reset();
-
-    // A box the user answered has deleted itself; its pointer is null.
-    for (auto& dialog : dialogs)
-        delete dialog.getComponent();
+    dialogs.closeAll();
 
     presetBox.removeListener (this);
     presetBox.setLookAndFeel (nullptr);
@@ -92,14 +89,14 @@ void PresetManagerGui::useFrameworkDialogs()
 {
     showMessage = [this] (const juce::String& title, const juce::String& message)
     {
-        openDialog (title, message, juce::MessageBoxIconType::WarningIcon, { juce::translate ("OK") }, nullptr);
+        dialogs.showAlert (title, message, juce::MessageBoxIconType::WarningIcon, { juce::translate ("OK") }, this);
     };
 
     askToConfirm = [this] (const juce::String& title, const juce::String& message, std::function<void (bool)> onAnswer)
     {
-        openDialog (title, message, juce::MessageBoxIconType::QuestionIcon,
-                    { juce::translate ("Replace"), juce::translate ("Cancel") },
-                    [onAnswer] (int result) { onAnswer (result == 1); });
+        dialogs.showAlert (title, message, juce::MessageBoxIconType::QuestionIcon,
+                           { juce::translate ("Replace"), juce::translate ("Cancel") }, this,
+                           [onAnswer] (int result) { onAnswer (result == 1); });
     };
 
     chooseFileToSave = [this] (std::function<void (const juce::File&)> onChosen)
@@ -117,32 +114,9 @@ void PresetManagerGui::useFrameworkDialogs()
     };
 }
 
-void PresetManagerGui::openDialog (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon,
-                                   const juce::StringArray& buttons, std::function<void (int)> onResult)
-{
-    dialogs.removeIf ([] (const auto& d) { return d == nullptr; });
-
-    auto* window = new juce::AlertWindow (title, message, icon, this);
-
-    // The first button answers 1 and takes return, the last escape (as the
-    // framework's own boxes do); a box closed unanswered gives 0.
-    for (int i = 0; i < buttons.size(); ++i)
-        window->addButton (buttons[i], i == buttons.size() - 1 && buttons.size() > 1 ? 0 : i + 1,
-                           i == 0 ? juce::KeyPress (juce::KeyPress::returnKey) : juce::KeyPress(),
-                           i == buttons.size() - 1 ? juce::KeyPress (juce::KeyPress::escapeKey) : juce::KeyPress());
-
-    dialogs.add (window);
-    window->enterModalState (true, onResult != nullptr ? juce::ModalCallbackFunction::create (std::move (onResult)) : nullptr,
-                             true); // deletes itself when answered
-}
-
 juce::Array<juce::AlertWindow*> PresetManagerGui::getOpenDialogs() const
 {
-    juce::Array<juce::AlertWindow*> open;
-    for (auto& dialog : dialogs)
-        if (dialog != nullptr)
-            open.add (dialog.getComponent());
-    return open;
+    return dialogs.getOpen<juce::AlertWindow>();
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "laf/ButtonLAF.h"
+#include "laf/OwnedWindows.h"
 #include "laf/PComboBoxLAF.h"
 
 #include <array>
@@ -100,13 +101,10 @@ private:
     juce::String storedPresetName();
 
     void useFrameworkDialogs();
-    // Opens a framework alert owned by this bar; `onResult` gets the button's
-    // result, or 0 when the box is closed unanswered.
-    void openDialog (const juce::String& title, const juce::String& message, juce::MessageBoxIconType icon,
-                     const juce::StringArray& buttons, std::function<void (int)> onResult);
-
-    juce::Array<juce::Component::SafePointer<juce::AlertWindow>> dialogs;
     std::array<std::pair<juce::ToggleButton*, LAFs::ButtonLAF*>, 4> buttonsWithLooks();
+
+    // The framework's boxes opened by this bar, closed with it.
+    OwnedWindows dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerGui)
 };
