@@ -3,6 +3,8 @@
 #   VST3       -> ~/.vst3/K27 Vorex.vst3
 #   LV2        -> ~/.lv2/K27 Vorex.lv2
 #   Standalone -> ~/.local/bin/K27 Vorex
+#   Guides     -> the User Guides and Preset Guides folders of the plug-in's
+#                 documents folder (~/Documents/Corvane Works/K27 Vorex)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,8 +13,8 @@ scripts/install-deps.sh
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$BUILD_DIR" --target Vorex_VST3 Vorex_LV2 Vorex_Standalone -j "$JOBS"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DVOREX_BUILD_TOOLS=ON
+cmake --build "$BUILD_DIR" --target Vorex_VST3 Vorex_LV2 Vorex_Standalone vorex_guide_facts -j "$JOBS"
 
 artefacts="$BUILD_DIR/Vorex_artefacts/Release"
 mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$HOME/.local/bin"
@@ -25,3 +27,5 @@ echo "Installed:"
 echo "  $HOME/.vst3/K27 Vorex.vst3"
 echo "  $HOME/.lv2/K27 Vorex.lv2"
 echo "  $HOME/.local/bin/K27 Vorex"
+# The plug-in itself names the guide folders, so they are where its menu looks.
+scripts/install-guides.sh "$BUILD_DIR/tools/vorex_guide_facts"

@@ -12,6 +12,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
+    poppler-utils
 )
 
 missing=()

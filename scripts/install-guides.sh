@@ -7,9 +7,9 @@
 # The facts tool tells the folders as the plug-in finds them
 # (K27_VOREX_DOCUMENTS_DIR, else the user's documents folder).
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
-tool=${1:?usage: scripts/install-guides.sh path/to/vorex_guide_facts}
+tool=$(realpath "${1:?usage: scripts/install-guides.sh path/to/vorex_guide_facts}")
+cd "$(dirname "$0")/.."
 
 mapfile -t folders < <("$tool" folders)
 if [ ${#folders[@]} -ne 2 ] || [ -z "${folders[0]}" ] || [ -z "${folders[1]}" ]; then
