@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -65,6 +66,11 @@ juce::String ParameterText::fixed (float value, int decimals)
 {
     char buffer[64];
     std::snprintf (buffer, sizeof (buffer), "%.*f", decimals, (double) value);
+
+    // A small negative value rounds to "-0.00", which would read back as 0
+    // and then show without the sign: show it as the 0 it reads as.
+    if (buffer[0] == '-' && std::strspn (buffer + 1, "0.") == std::strlen (buffer + 1))
+        return buffer + 1;
     return buffer;
 }
 
@@ -92,6 +98,7 @@ juce::String ParameterText::time (float v, int)
     return fixed (ms * 1000.0f, 2) + " us";
 }
 
+// The gain 0..1.2 is shown on the knob's scale of 0..10.
 juce::String ParameterText::eqGain (float v, int) { return fixed (v * 10.0f / 1.2f, 2); }
 
 juce::String ParameterText::frequency (float v, int)
@@ -143,7 +150,8 @@ float ParameterText::finite (double value)
 
 float ParameterText::number (const juce::String& t) { return finite (leadingNumber (t)); }
 float ParameterText::hundredths (const juce::String& t) { return finite (leadingNumber (t)) / 100.0f; }
-float ParameterText::eqGainFromText (const juce::String& t) { return finite (leadingNumber (t)) / 8.34f; }
+// The exact inverse of the shown scale, so every shown text reads back to itself.
+float ParameterText::eqGainFromText (const juce::String& t) { return finite (leadingNumber (t) * 1.2 / 10.0); }
 
 float ParameterText::timeFromText (const juce::String& t)
 {

@@ -98,6 +98,9 @@ TEST_F (ProcessorTest, ValueTextsThroughTheRealParameters)
         { "rls", 2.5f, "2500.00 ms" },
         { "inlpbellgain", 1.2f, "10.00" },
         { "inlpbellgain", 0.6f, "5.00" },
+        { "schpbellgain", 0.9f, "7.50" },
+        { "masvol", -0.004f, "0.00 dB" },  // not "-0.00 dB", which would read back as 0.00 dB
+        { "masvol", -0.006f, "-0.01 dB" },
         { "inhpbellfreq", 9000.0f, "9.00 kHz" },
         { "inhpbellfreq", 999.0f, "999 Hz" },
         { "inhpbellfreq", 1000.0f, "1.00 kHz" },
@@ -149,7 +152,9 @@ TEST_F (ProcessorTest, TextReadersThroughTheRealParameters)
         { "attck", "500 US", 0.0005f, 1.0e-6f },
         { "attck", "22.8", 0.0228f, 1.0e-6f },
         { "attck", "22.8 ms", 0.0228f, 1.0e-6f },
-        { "inlpbellgain", "10", 10.0f / 8.34f, 1.0e-3f },
+        { "inlpbellgain", "10", 1.2f, 1.0e-6f },
+        { "inhpbellgain", "7.50", 0.9f, 1.0e-6f },
+        { "sclpbellgain", "9.00", 1.08f, 1.0e-6f },
         { "inhpbellfreq", "2k", 2000.0f, 0.0f },
         { "inhpbellfreq", "2K", 2000.0f, 0.0f },
         { "inhpbellfreq", "2000", 2000.0f, 0.0f },
@@ -190,53 +195,45 @@ TEST_F (ProcessorTest, TextReadersThroughTheRealParameters)
         EXPECT_NEAR (parameter.convertFrom0to1 (normalised), row.value, row.tolerance) << row.id << " '" << row.text << "'";
     }
 
-    // "10" on the EQ gain shows as 9.99, not 10.00.
-    auto& gain = param (p, "inlpbellgain");
-    EXPECT_EQ (gain.getText (gain.getValueForText ("10"), 0), "9.99");
 }
 
-// Whatever text a parameter shows, a host that hands it back (in any letter
-// case) to the parameter's reader gets a value that shows the same text. The
-// EQ gains read a number divided by 8.34 where the text multiplies by
-// 10 / 1.2, so their texts come back at most one hundredth lower.
+// Whatever text a parameter shows, for any value it can take, a host that
+// hands it back (in any letter case) to the parameter's reader gets a value
+// that shows the same text. Every legal value of every parameter is shown;
+// each distinct text is then read back.
 TEST_F (ProcessorTest, EveryShownTextReadsBackToTheSameText)
 {
-    const juce::StringArray hundredthLower { "inlpbellgain", "inhpbellgain", "sclpbellgain", "schpbellgain" };
-
     PluginProcessor p;
     ASSERT_EQ (p.getParameters().size(), 68);
 
     for (auto* parameter : p.getParameters())
     {
-        auto* withId = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        ASSERT_NE (withId, nullptr);
-        const auto& id = withId->paramID;
-        const auto& range = withId->getNormalisableRange();
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        const auto& id = ranged->paramID;
+        const auto& range = ranged->getNormalisableRange();
+        ASSERT_GT (range.interval, 0.0f) << id;
 
-        // Every step of a stepped parameter with few of them, else 41 points
-        // across the range, and the default.
-        std::vector<float> values;
-        const auto steps = range.interval > 0.0f ? (int) std::lround ((range.end - range.start) / range.interval) : 0;
-        if (steps > 0 && steps <= 40)
-            for (int k = 0; k <= steps; ++k)
-                values.push_back (range.convertTo0to1 (range.start + (float) k * range.interval));
-        else
-            for (int k = 0; k <= 40; ++k)
-                values.push_back ((float) k / 40.0f);
-        values.push_back (withId->getDefaultValue());
+        const auto steps = (int) std::lround ((range.end - range.start) / range.interval);
+        ASSERT_GE (steps, 1) << id;
+        juce::String previous;
+        int failures = 0;
 
-        for (const auto normalised : values)
+        for (int k = 0; k <= steps && failures < 5; ++k)
         {
-            const auto shown = withId->getText (normalised, 0);
+            const auto shown = ranged->getText (range.convertTo0to1 (range.start + (float) k * range.interval), 0);
+            if (k > 0 && shown == previous)
+                continue; // texts rise with the value: each distinct one once
+            previous = shown;
 
             for (const auto& typed : { shown, shown.toLowerCase(), shown.toUpperCase() })
             {
-                const auto readBack = withId->getText (withId->getValueForText (typed), 0);
-
-                if (hundredthLower.contains (id))
-                    EXPECT_NEAR (readBack.getFloatValue(), shown.getFloatValue(), 0.0101f) << id << " '" << typed << "'";
-                else
-                    EXPECT_EQ (readBack, shown) << id << " '" << typed << "'";
+                const auto readBack = ranged->getText (ranged->getValueForText (typed), 0);
+                if (readBack != shown)
+                {
+                    ++failures;
+                    ADD_FAILURE() << id << ": '" << typed << "' reads back as '" << readBack << "'";
+                }
             }
         }
     }
