@@ -57,7 +57,6 @@ namespace
 
         PluginProcessor p;
         p.setRandomSeed (index);
-        p.setMillisecondClock ([now = juce::uint32 (0)]() mutable { return now += 7; });
 
         // Every parameter at a random place in its range, bypass off.
         for (auto* parameter : p.getParameters())

@@ -279,6 +279,7 @@ void PluginProcessor::resetChainState() noexcept
 
     colourDrift = {};
     eqDrift = {};
+    samplesProcessed = 0;
     restartRandomGenerators();
 }
 
@@ -295,13 +296,6 @@ void PluginProcessor::setRandomSeed (juce::int64 seed) noexcept
 {
     randomSeed = seed;
     restartRandomGenerators();
-}
-
-void PluginProcessor::setMillisecondClock (std::function<juce::uint32()> clock)
-{
-    if (clock == nullptr)
-        clock = &juce::Time::getMillisecondCounter;
-    millisecondClock = std::move (clock);
 }
 
 void PluginProcessor::restartRandomGenerators() noexcept

@@ -339,11 +339,9 @@ public:
     //==============================================================================
     // The drifts and the MOD jitter draw from generators seeded from one seed,
     // chosen at random per instance, and restarted from it by prepareToPlay
-    // and reset; the drifts time themselves by a millisecond clock, the
-    // system's counter. A test may fix both to run the chain reproducibly.
-    // Call them while no block is being processed.
+    // and reset. A test may fix it to run the chain reproducibly. Call it
+    // while no block is being processed.
     void setRandomSeed (juce::int64 seed) noexcept;
-    void setMillisecondClock (std::function<juce::uint32()> clock);
 
     //==============================================================================
     // The mirror that belongs to an ID (parameter or key), or nullptr.
@@ -462,13 +460,14 @@ private:
     enum class StageOversampling { none, vintage, framework };
     StageOversampling activeOversampling = StageOversampling::none;
 
-    struct ColourDrift { float value = 0.0f, lastValue = -1.0f; juce::uint32 lastTimeMs = 0; bool started = false; };
-    struct EQDrift { float value = 0.0f, lastValue = -1.0f; juce::uint32 lastTimeMs = 0; bool started = false; };
-    ColourDrift colourDrift;
-    EQDrift eqDrift;
+    // The drifts keep time in samples at the host rate, counted from the
+    // last prepareToPlay or reset, so their rate per second of audio is the
+    // same however fast the host renders.
+    struct Drift { float value = 0.0f, lastValue = -1.0f; juce::int64 lastSample = 0; bool started = false; };
+    Drift colourDrift, eqDrift;
+    juce::int64 samplesProcessed = 0;
     juce::Random driftRandom;
     juce::int64 randomSeed = juce::Random().nextInt64();
-    std::function<juce::uint32()> millisecondClock { &juce::Time::getMillisecondCounter };
     void restartRandomGenerators() noexcept;
 
     void addToTree (juce::AudioProcessorValueTreeState::ParameterLayout& layout,

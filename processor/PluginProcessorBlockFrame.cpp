@@ -140,6 +140,9 @@ void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool
                     dest[i] = (float) source[i];
             }
         }
+
+        // The drifts' clock: audio time, bypassed or not, as a listener hears it.
+        samplesProcessed += length;
     }
 }
 

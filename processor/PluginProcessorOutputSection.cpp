@@ -101,14 +101,17 @@ void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noex
 void PluginProcessor::processDrifts() noexcept
 {
     const auto& s = snapshot;
-    const auto now = millisecondClock();
+    const auto now = samplesProcessed;
+    const auto millisecondsSince = [this, now] (const Drift& drift)
+    {
+        return (double) (now - drift.lastSample) * 1000.0 / processSpec.sampleRate;
+    };
 
-    // Unsigned differences stay right when the counter wraps.
     const auto d = (float) (driftRandom.nextInt (200) - 100) / 100.0f / 100.0f;
     colourDrift.value = d;
 
     if (d != colourDrift.lastValue
-        && (! colourDrift.started || (double) (juce::uint32) (now - colourDrift.lastTimeMs) >= (20.0 * d + 1.0) * 1500.0))
+        && (! colourDrift.started || millisecondsSince (colourDrift) >= (20.0 * d + 1.0) * 1500.0))
     {
         const auto e = 0.15f * d;
         const auto scale = 1.0f + e;
@@ -124,7 +127,7 @@ void PluginProcessor::processDrifts() noexcept
         o2SaturatorA2->setVolume (soulSaturator->volume + 0.22f * s.o2 * scale);
 
         colourDrift.lastValue = d;
-        colourDrift.lastTimeMs = now;
+        colourDrift.lastSample = now;
         colourDrift.started = true;
     }
 
@@ -132,13 +135,13 @@ void PluginProcessor::processDrifts() noexcept
     eqDrift.value = u;
 
     if (u != eqDrift.lastValue
-        && (! eqDrift.started || (float) (juce::uint32) (now - eqDrift.lastTimeMs) >= (1.0f + 0.15f * u) * 30.0f))
+        && (! eqDrift.started || (float) millisecondsSince (eqDrift) >= (1.0f + 0.15f * u) * 30.0f))
     {
         for (int section = 0; section < 4; ++section)
             updateEQSection (section, 0.15f * u);
 
         eqDrift.lastValue = u;
-        eqDrift.lastTimeMs = now;
+        eqDrift.lastSample = now;
         eqDrift.started = true;
     }
 }

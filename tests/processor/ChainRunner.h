@@ -47,18 +47,11 @@ namespace vorex::test
         return output;
     }
 
-    // A clock that moves on by stepMs each time it is read (once per block).
-    inline std::function<juce::uint32()> steppingClock (juce::uint32 stepMs)
-    {
-        return [stepMs, now = juce::uint32 (0)]() mutable { return now += stepMs; };
-    }
-
-    // The drifts and the MOD jitter follow the seed and the clock, so two
+    // The drifts and the MOD jitter follow the seed (and the audio), so two
     // processors set up alike give the same samples.
     inline void makeReproducible (PluginProcessor& p, juce::int64 seed = 1)
     {
         p.setRandomSeed (seed);
-        p.setMillisecondClock (steppingClock (10));
     }
 
     template <typename Sample>
