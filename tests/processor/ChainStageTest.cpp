@@ -219,7 +219,7 @@ namespace
 
     struct Row
     {
-        const char* stage;
+        std::string stage;
         Settings settings;
         Probe probe;
         std::vector<Range> expected;
@@ -239,10 +239,12 @@ namespace
         const auto gainOf = [] (double dB) { return std::pow (10.0, dB / 20.0); };
         const auto db = [] (double gain) { return 20.0 * std::log10 (gain); };
 
-        // Clipper rows: input -6 dBFS, +6 dB input drive, +4 dB output drive,
-        // -3 dB master, clipping at -18 dB; the ceiling after it shows where it sits.
-        const Settings clipperGains { { &P::paramInputGain, 6.0f }, { &P::paramOutputGain, 4.0f },
-                                      { &P::paramMasterGain, -3.0f }, { &P::pClipperSldr, -18.0f } };
+        // Clipper rows: input -6 dBFS, +3 dB input trim, +6 dB input drive,
+        // +4 dB output drive, -3 dB master, -2 dB output trim, clipping at
+        // -18 dB. The ceiling shows which of the gains come after the
+        // clipper, so it shows where the clipper sits among them.
+        const Settings clipperGains { { &P::paramInTrim, 3.0f }, { &P::paramInputGain, 6.0f }, { &P::paramOutputGain, 4.0f },
+                                      { &P::paramMasterGain, -3.0f }, { &P::paramOutTrim, -2.0f }, { &P::pClipperSldr, -18.0f } };
         auto clipper = [&] (float position, Settings extra = {})
         {
             auto s = clipperGains;
@@ -288,15 +290,15 @@ namespace
         // signal, before it on the wet half only, 6 dB less.
         const Settings o2 { { &P::paramO2Slider, 1.0f }, { &P::paramMix, 0.5f } };
 
-        // Transformer rows: heavy compression between the input and the output
-        // transformer, so each sees a level of its own.
+        // MOD row: heavy compression, which drives the MOD saturators.
         const Settings squeeze { { &P::paramThreshold, -30.0f }, { &P::paramRatio, 50.0f },
                                  { &P::paramAttackTime, 0.25f }, { &P::paramReleaseTime, 2.5f } };
 
-        return {
+        const Settings mixNeighbours { { &P::paramMix, 0.5f }, { &P::paramMasterGain, -12.0f }, { &P::paramInTrim, 3.0f },
+                                       { &P::paramOutputGain, 4.0f }, { &P::paramOutTrim, -2.0f } };
+
+        std::vector<Row> table {
             { "input trim", { { &P::paramInTrim, 6.0f } }, gainDb (1000.0), { around (6.0 + wetDb, 0.02) } },
-            { "input transformer drive", { { &P::paramInputGain, 6.0f } }, gainDb (1000.0), { around (6.0 + wetDb, 0.02) } },
-            { "output transformer drive", { { &P::paramOutputGain, -6.0f } }, gainDb (1000.0), { around (-6.0 + wetDb, 0.02) } },
             { "master gain", { { &P::paramMasterGain, 6.0f } }, gainDb (1000.0), { around (6.0 + wetDb, 0.02) } },
             { "output trim", { { &P::paramOutTrim, -6.0f } }, gainDb (1000.0), { around (-6.0 + wetDb, 0.02) } },
             { "fully dry mix", { { &P::paramMix, 1.0f } }, gainDb (1000.0), { around (0.0, 0.005) } },
@@ -324,12 +326,18 @@ namespace
               },
               { around (1.0, 0.001), { -400.0, -100.0 } } },
 
-            // Clipper: its ceiling moves with the gains after it.
-            { "clipper RAW > CLIP", clipper (0.0f), peakDb (mainTone (1000.0, -6.0)), { around (-18.0 + 6.0 + wetDb + 4.0 - 3.0, 0.3) } },
-            { "clipper CLIP > OUT", clipper (1.0f), peakDb (mainTone (1000.0, -6.0)), { around (-18.0 + 4.0 - 3.0, 0.3) } },
-            { "clipper OUT > CLIP", clipper (2.0f, { { &P::paramMixPosButton, 1.0f } }), peakDb (mainTone (1000.0, -6.0)), { around (-18.0 - 3.0, 0.3) } },
+            // Clipper: its ceiling moves with the gains after it. Fully wet, or
+            // fully dry where the mix position decides what the clipper sees.
+            { "clipper RAW > CLIP", clipper (0.0f), peakDb (mainTone (1000.0, -6.0)), { around (-18.0 + 6.0 + wetDb + 4.0 - 3.0 - 2.0, 0.3) } },
+            { "clipper CLIP > OUT", clipper (1.0f), peakDb (mainTone (1000.0, -6.0)), { around (-18.0 + 4.0 - 3.0 - 2.0, 0.3) } },
+            { "clipper OUT > CLIP, mix POST", clipper (2.0f, { { &P::paramMixPosButton, 1.0f } }), peakDb (mainTone (1000.0, -6.0)), { around (-18.0 - 3.0 - 2.0, 0.3) } },
+            { "clipper OUT > CLIP, mix PRE", clipper (2.0f, { { &P::paramMixPosButton, 0.0f } }), peakDb (mainTone (1000.0, -6.0)), { around (-18.0 - 3.0 - 2.0, 0.3) } },
+            { "clipper OUT > CLIP, mix POST, fully dry", clipper (2.0f, { { &P::paramMixPosButton, 1.0f }, { &P::paramMix, 1.0f } }),
+              peakDb (mainTone (1000.0, -6.0)), { around (-6.0 + 3.0 - 2.0, 0.05) } },
+            { "clipper OUT > CLIP, mix PRE, fully dry", clipper (2.0f, { { &P::paramMixPosButton, 0.0f }, { &P::paramMix, 1.0f } }),
+              peakDb (mainTone (1000.0, -6.0)), { around (-18.0 - 3.0 - 2.0, 0.3) } },
             { "clipper CLIP > S/C, on the listened key", clipper (3.0f, { { &P::paramListenButton, on } }), peakDb (mainTone (1000.0, -6.0)), { around (-18.0, 0.3) } },
-            { "clipper OFF", clipper (4.0f), peakDb (mainTone (1000.0, -6.0)), { around (-6.0 + 6.0 + wetDb + 4.0 - 3.0, 0.05) } },
+            { "clipper OFF", clipper (4.0f), peakDb (mainTone (1000.0, -6.0)), { around (-6.0 + 3.0 + 6.0 + wetDb + 4.0 - 3.0 - 2.0, 0.05) } },
             { "clipper off by the editor's switch", clipper (1.0f), [] (const Settings& settings)
               {
                   auto p = makeProcessor (settings);
@@ -337,7 +345,7 @@ namespace
                   const auto out = run (*p, render (mainTone (1000.0, -6.0), settle + window), { 512 });
                   return std::vector<double> { toDecibels ((double) out.getMagnitude (0, settle, window)) };
               },
-              { around (-6.0 + 6.0 + wetDb + 4.0 - 3.0, 0.05) } },
+              { around (-6.0 + 3.0 + 6.0 + wetDb + 4.0 - 3.0 - 2.0, 0.05) } },
 
             // Mid/side on a left-only tone: the processed half is g times the other.
             { "channel mode DI", { driveWet }, signedGains (leftTone (1000.0, -12.0), 0, 1000.0), { around (g, 0.002), around (0.0, 0.001) } },
@@ -349,16 +357,6 @@ namespace
               signedGains (leftTone (1000.0, -12.0), 0, 1000.0), { around (g / 2.0, 0.002), around (g / 2.0, 0.002) } },
             { "SIDE solo", { driveWet, { &P::paramDiMidSideClickableSlider, 2.0f }, { &P::paramSoloMidSideButton, on } },
               signedGains (leftTone (1000.0, -12.0), 0, 1000.0), { around (g / 2.0, 0.002), around (-g / 2.0, 0.002) } },
-
-            // Transformers: distortion of a 1 kHz tone at -6 dBFS, full drive.
-            // The input one sees the full level, the output one 24 dB less
-            // (compressed), so each class in each place has its own figure,
-            // all well above what the compression alone leaves (about -79 dB).
-            { "input transformer Class A", with (squeeze, { { &P::paramInClassSlider, 1.0f }, { &P::paramInputGain, 12.0f } }), thdDb (1000.0, -6.0), { { -14.0, -5.0 } } },
-            { "input transformer Class A/B", with (squeeze, { { &P::paramInClassSlider, 2.0f }, { &P::paramInputGain, 12.0f } }), thdDb (1000.0, -6.0), { { -58.0, -46.0 } } },
-            { "output transformer Class A", with (squeeze, { { &P::paramOutClassSlider, 1.0f }, { &P::paramOutputGain, 24.0f } }), thdDb (1000.0, -6.0), { { -21.0, -11.0 } } },
-            { "output transformer Class A/B", with (squeeze, { { &P::paramOutClassSlider, 2.0f }, { &P::paramOutputGain, 24.0f } }), thdDb (1000.0, -6.0), { { -75.0, -66.0 } } },
-            { "no transformer", with (squeeze, { { &P::paramInputGain, 12.0f }, { &P::paramOutputGain, 24.0f } }), thdDb (1000.0, -6.0), { { -200.0, -76.0 } } },
 
             // Side-chain high-pass at 200 Hz on the listened key: -3 dB at the
             // cutoff for the 2-pole filter (Butterworth), -6 dB for the 1-pole (Q 0.5).
@@ -441,11 +439,13 @@ namespace
             { "O2 PRE", with (o2, { { &P::paramO2PosButton, 0.0f } }), thdDb (1000.0, -6.0), { { -42.5, -36.5 } } },
 
             // Mix position: -12 dB of master gain on the wet half only (POST)
-            // or on the mix (PRE).
-            { "mix POST", { { &P::paramMix, 0.5f }, { &P::paramMasterGain, -12.0f }, { &P::paramMixPosButton, 1.0f } },
-              gainDb (1000.0), { around (db (0.5 + 0.5 * gainOf (-12.0) * soulZero), 0.02) } },
-            { "mix PRE", { { &P::paramMix, 0.5f }, { &P::paramMasterGain, -12.0f }, { &P::paramMixPosButton, 0.0f } },
-              gainDb (1000.0), { around (db (gainOf (-12.0) * (0.5 + 0.5 * soulZero)), 0.02) } },
+            // or on the mix (PRE). Around them +3 dB of input trim on both
+            // halves, +4 dB of output drive on the wet half before the mix,
+            // -2 dB of output trim on both after it.
+            { "mix POST", with (mixNeighbours, { { &P::paramMixPosButton, 1.0f } }),
+              gainDb (1000.0), { around (3.0 - 2.0 + db (0.5 + 0.5 * gainOf (4.0) * soulZero * gainOf (-12.0)), 0.02) } },
+            { "mix PRE", with (mixNeighbours, { { &P::paramMixPosButton, 0.0f } }),
+              gainDb (1000.0), { around (3.0 - 2.0 - 12.0 + db (0.5 + 0.5 * gainOf (4.0) * soulZero), 0.02) } },
 
             // Mixing rules at 30 % wet, the wet part at -6 dB (master gain before the mix).
             { "mixing rule linear", { { &P::paramMix, 0.7f }, { &P::paramMasterGain, -6.0f }, { &P::paramMixPosButton, 1.0f }, { &P::paramMixingRule, 0.0f } },
@@ -476,6 +476,42 @@ namespace
             { "EQ drift", eq (&P::paramInEQ2Button, &P::paramInEQ2ClickableModeSlider, 2.0f, &P::paramInHighshelfBellGainSlider, &P::paramInHighshelfBellFreqSlider, 2000.0f, false),
               seedDifference (mainTone (2000.0, -6.0)), { { 1.0e-5, 0.1 } } },
         };
+
+        // The stages inside the oversampled section, each in every
+        // oversampling mode: the transformers' drive gains and saturators.
+        // Distortion of a 1 kHz tone at -6 dBFS, full drive: the input
+        // transformer sees +6 dBFS, the output one +18 dBFS, so each class in
+        // each place has its own figure, far above what the chain leaves
+        // without a transformer.
+        struct OversampledRow
+        {
+            const char* stage;
+            Settings settings;
+            Probe probe;
+            std::vector<Range> expected[4]; // off, Vint., Intel., HD
+        };
+
+        const OversampledRow oversampled[] = {
+            { "input transformer drive", { { &P::paramInputGain, 6.0f } }, gainDb (1000.0), { { around (6.0 + wetDb, 0.02) } } },
+            { "output transformer drive", { { &P::paramOutputGain, -6.0f } }, gainDb (1000.0), { { around (-6.0 + wetDb, 0.02) } } },
+            { "input transformer Class A", { { &P::paramInClassSlider, 1.0f }, { &P::paramInputGain, 12.0f } }, thdDb (1000.0, -6.0), { { { -11.0, -7.0 } } } },
+            { "input transformer Class A/B", { { &P::paramInClassSlider, 2.0f }, { &P::paramInputGain, 12.0f } }, thdDb (1000.0, -6.0), { { { -55.0, -49.0 } } } },
+            { "output transformer Class A", { { &P::paramOutClassSlider, 1.0f }, { &P::paramOutputGain, 24.0f } }, thdDb (1000.0, -6.0), { { { -4.0, 0.0 } } } },
+            { "output transformer Class A/B", { { &P::paramOutClassSlider, 2.0f }, { &P::paramOutputGain, 24.0f } }, thdDb (1000.0, -6.0), { { { -38.0, -32.0 } } } },
+            { "no transformer", { { &P::paramInputGain, 12.0f }, { &P::paramOutputGain, 24.0f } }, thdDb (1000.0, -6.0), { { { -200.0, -140.0 } } } },
+        };
+
+        for (const auto& row : oversampled)
+            for (int m = 0; m < 4; ++m)
+            {
+                const auto& mode = oversamplingModes[m];
+                const auto& expected = row.expected[m].empty() ? row.expected[0] : row.expected[m];
+                table.push_back ({ std::string (row.stage) + ", oversampling " + mode.name,
+                                   with (row.settings, { { &P::paramOversamplingButton, mode.on }, { &P::paramOversamplingTypeSlider, mode.type } }),
+                                   row.probe, expected });
+            }
+
+        return table;
     }
 
     const std::vector<Row>& table()
@@ -509,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ChainStage, ::testing::Range ((size_t) 0, table
                           [] (const auto& rowInfo)
                           {
                               std::string name;
-                              for (const char* c = table()[rowInfo.param].stage; *c != 0; ++c)
-                                  name += std::isalnum ((unsigned char) *c) ? *c : '_';
+                              for (const auto c : table()[rowInfo.param].stage)
+                                  name += std::isalnum ((unsigned char) c) ? c : '_';
                               return name;
                           });
