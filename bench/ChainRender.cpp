@@ -9,7 +9,10 @@
 //                                      the option, every compressor uses the exact
 //                                      gain law, so only changes meant to be bit for
 //                                      bit remain
-//   vorex_render compare A B           prints how far the two renders differ
+//   vorex_render compare A B [--identical]
+//                                      prints how far the two renders differ; with
+//                                      the option, fails unless they are the same
+//                                      bit for bit
 
 #include "PinkNoise.h"
 #include "processor/PluginProcessor.h"
@@ -112,7 +115,7 @@ namespace
         return data;
     }
 
-    int compare (const char* fileA, const char* fileB)
+    int compare (const char* fileA, const char* fileB, bool mustBeIdentical)
     {
         const auto a = readAll (fileA);
         const auto b = readAll (fileB);
@@ -154,18 +157,18 @@ namespace
         std::printf ("largest difference %.3g (%.1f dBFS, setting %d); largest relative to the setting's peak %.3g (%.1f dB)\n",
                      largest, juce::Decibels::gainToDecibels (largest, -400.0), worst,
                      largestRelative, juce::Decibels::gainToDecibels (largestRelative, -400.0));
-        return 0;
+        return mustBeIdentical && identical != settings ? 1 : 0;
     }
 }
 
 int main (int argc, char** argv)
 {
     if (argc >= 4 && juce::String (argv[1]) == "compare")
-        return compare (argv[2], argv[3]);
+        return compare (argv[2], argv[3], argc >= 5 && juce::String (argv[4]) == "--identical");
 
     if (argc < 3 || juce::String (argv[1]) != "render")
     {
-        std::fprintf (stderr, "usage: vorex_render render FILE [COUNT] [--exact-gain-law] | vorex_render compare A B\n");
+        std::fprintf (stderr, "usage: vorex_render render FILE [COUNT] [--exact-gain-law] | vorex_render compare A B [--identical]\n");
         return 2;
     }
 

@@ -5,8 +5,10 @@
 // fused multiply-add, so both builds do the same operations lane by lane and
 // give the same results to the bit, only more lanes at a time. Not under a
 // sanitizer: its instrumented picker would run before the sanitizer is up.
+// VOREX_NO_WIDE_VECTORS builds the baseline alone, for the test that
+// compares the two.
 #if defined (__GNUC__) && ! defined (__clang__) && defined (__x86_64__) && defined (__linux__) \
-    && ! defined (__SANITIZE_THREAD__) && ! defined (__SANITIZE_ADDRESS__)
+    && ! defined (__SANITIZE_THREAD__) && ! defined (__SANITIZE_ADDRESS__) && ! defined (VOREX_NO_WIDE_VECTORS)
  #define VOREX_WIDE_VECTORS __attribute__ ((target_clones ("avx2", "default")))
 #else
  #define VOREX_WIDE_VECTORS
