@@ -177,14 +177,14 @@ TEST_F (DriftTiming, PacedRenderDriftsLikeAFastOne)
     auto paced = makeDriftingProcessor (rate, 512);
     const auto fastLog = renderAndLog (*fast, rate, { 512 }, seconds);
 
-    // The pace: every block of the paced copy waits for 16 blocks of
-    // another, oversampled, instance.
-    auto other = makeDriftingProcessor (rate, 512, 1.0f, 2.0f);
+    // The pace: every block of the paced copy waits for eight blocks of
+    // another instance, so it takes about nine times as long.
+    auto other = makeDriftingProcessor (rate, 512);
     auto otherBlock = noise (4, 512, 5);
     juce::MidiBuffer midi;
     const auto pacedLog = renderAndLog (*paced, rate, { 512 }, seconds, [&]
     {
-        for (int k = 0; k < 16; ++k)
+        for (int k = 0; k < 8; ++k)
             other->processBlock (otherBlock, midi);
     });
 

@@ -226,7 +226,10 @@ TEST_F (ProcessorTest, EveryShownTextReadsBackToTheSameText)
                 continue; // texts rise with the value: each distinct one once
             previous = shown;
 
-            for (const auto& typed : { shown, shown.toLowerCase(), shown.toUpperCase() })
+            juce::StringArray variants { shown, shown.toLowerCase(), shown.toUpperCase() };
+            variants.removeDuplicates (false); // a text without letters once
+
+            for (const auto& typed : variants)
             {
                 const auto readBack = ranged->getText (ranged->getValueForText (typed), 0);
                 if (readBack != shown)
