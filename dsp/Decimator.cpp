@@ -1,9 +1,13 @@
 #include "dsp/Decimator.h"
 
+#include "dsp/WideVectors.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 template <typename SampleType>
 void Decimator<SampleType>::initialize (double newSampleRate, double cutoff, unsigned newFactor, unsigned order)
@@ -50,15 +54,113 @@ void Decimator<SampleType>::initialize (double newSampleRate, double cutoff, uns
     for (auto& tap : taps)
         tap = (SampleType) ((double) tap * scale);
 
-    history.assign (numTaps, SampleType (0));
-    writeIndex = 0;
+    lead = numTaps / factor - 1;
+    phases.assign (factor, std::vector<SampleType> (lead + outputsPerPiece, SampleType (0)));
+    sources.assign (numTaps, nullptr);
 }
 
 template <typename SampleType>
 void Decimator<SampleType>::reset() noexcept
 {
-    std::fill (history.begin(), history.end(), SampleType (0));
-    writeIndex = 0;
+    for (auto& phase : phases)
+        std::fill (phase.begin(), phase.end(), SampleType (0));
+}
+
+namespace
+{
+    // sums[j] += taps[k] x sources[k][j] for k = 0, 1, 2 ... in that order,
+    // for every j; four taps per pass over the outputs, still added one
+    // after another.
+    template <typename SampleType>
+    VOREX_WIDE_VECTORS
+    void accumulateTaps (const SampleType* taps, const SampleType* const* sources, std::size_t numTaps,
+                         SampleType* sums, std::size_t count) noexcept
+    {
+        std::size_t k = 0;
+
+        for (; k + 4 <= numTaps; k += 4)
+        {
+            const auto* s0 = sources[k];
+            const auto* s1 = sources[k + 1];
+            const auto* s2 = sources[k + 2];
+            const auto* s3 = sources[k + 3];
+            const auto t0 = taps[k], t1 = taps[k + 1], t2 = taps[k + 2], t3 = taps[k + 3];
+
+            for (std::size_t j = 0; j < count; ++j)
+            {
+                auto sum = sums[j];
+                sum += t0 * s0[j];
+                sum += t1 * s1[j];
+                sum += t2 * s2[j];
+                sum += t3 * s3[j];
+                sums[j] = sum;
+            }
+        }
+
+        for (; k < numTaps; ++k)
+        {
+            const auto* s = sources[k];
+            const auto t = taps[k];
+
+            for (std::size_t j = 0; j < count; ++j)
+                sums[j] += t * s[j];
+        }
+    }
+
+    // Four doubles read from anywhere.
+    typedef double DoubleLanes __attribute__ ((vector_size (32), aligned (8), may_alias));
+    #define loadLanes(p) (*reinterpret_cast<const DoubleLanes*> (p))
+
+    // The same sums for a factor of 2, where tap 2m meets even[j + m] and
+    // tap 2m + 1 odd[j + m]: sixteen outputs at a time stay in registers,
+    // four to a vector, while every tap passes in order.
+    VOREX_WIDE_VECTORS
+    void convolveTwoPhases (const double* taps, const double* even, const double* odd, std::size_t numTaps,
+                            double* sums, std::size_t count) noexcept
+    {
+        constexpr std::size_t lanes = 4, block = 8 * lanes;
+        std::size_t j = 0;
+
+        for (; j + block <= count; j += block)
+        {
+            DoubleLanes a[8] {};
+            const auto* e = even + j;
+            const auto* o = odd + j;
+
+            for (std::size_t k = 0; k < numTaps; k += 2, ++e, ++o)
+            {
+                const auto te = taps[k], to = taps[k + 1];
+                for (std::size_t v = 0; v < 8; ++v)
+                    a[v] += te * loadLanes (e + v * lanes);
+                for (std::size_t v = 0; v < 8; ++v)
+                    a[v] += to * loadLanes (o + v * lanes);
+            }
+
+            std::memcpy (sums + j, a, sizeof (a));
+        }
+
+        for (; j < count; ++j)
+        {
+            auto sum = 0.0;
+            for (std::size_t k = 0; k < numTaps; k += 2)
+            {
+                sum += taps[k] * even[j + k / 2];
+                sum += taps[k + 1] * odd[j + k / 2];
+            }
+            sums[j] = sum;
+        }
+    }
+
+    // Splits pairs of inputs into their first and second samples.
+    VOREX_WIDE_VECTORS
+    void splitPairs (const double* input, double* first, double* second, std::size_t count) noexcept
+    {
+        for (std::size_t j = 0; j < count; ++j)
+        {
+            first[j] = input[2 * j];
+            second[j] = input[2 * j + 1];
+        }
+    }
 }
 
 template <typename SampleType>
@@ -67,32 +169,50 @@ void Decimator<SampleType>::decimate (const SampleType* input, SampleType* outpu
     if (numTaps == 0)
         return;
 
-    const auto* tap = taps.data();
-    auto* ring = history.data();
-
-    for (std::size_t j = 0; j < count; ++j)
+    for (std::size_t done = 0; done < count; done += outputsPerPiece)
     {
-        // numTaps is a multiple of factor, so a group never wraps.
-        for (unsigned r = 0; r < factor; ++r)
-            ring[writeIndex + r] = *input++;
-
-        writeIndex += factor;
-
-        if (writeIndex == numTaps)
-            writeIndex = 0;
-
-        // taps[0] meets the oldest sample, which sits at writeIndex.
-        const auto firstRun = numTaps - writeIndex;
-        SampleType acc (0);
-
-        for (std::size_t k = 0; k < firstRun; ++k)
-            acc += tap[k] * ring[writeIndex + k];
-
-        for (std::size_t k = firstRun; k < numTaps; ++k)
-            acc += tap[k] * ring[k - firstRun];
-
-        output[j] = acc;
+        const auto n = std::min (outputsPerPiece, count - done);
+        decimatePiece (input + done * factor, output + done, n);
     }
+}
+
+template <typename SampleType>
+void Decimator<SampleType>::decimatePiece (const SampleType* input, SampleType* output, std::size_t count) noexcept
+{
+    if constexpr (std::is_same_v<SampleType, double>)
+    {
+        if (factor == 2)
+        {
+            splitPairs (input, phases[0].data() + lead, phases[1].data() + lead, count);
+            convolveTwoPhases (taps.data(), phases[0].data(), phases[1].data(), numTaps, output, count);
+            keepLead (count);
+            return;
+        }
+    }
+
+    for (std::size_t r = 0; r < factor; ++r)
+    {
+        auto* phase = phases[r].data() + lead;
+        for (std::size_t j = 0; j < count; ++j)
+            phase[j] = input[j * factor + r];
+    }
+
+    // Tap k meets, for output j, the input k places after output j's oldest:
+    // phase k mod factor, k / factor entries on.
+    for (std::size_t k = 0; k < numTaps; ++k)
+        sources[k] = phases[k % factor].data() + k / factor;
+
+    std::fill (output, output + count, SampleType (0));
+    accumulateTaps (taps.data(), sources.data(), numTaps, output, count);
+    keepLead (count);
+}
+
+template <typename SampleType>
+void Decimator<SampleType>::keepLead (std::size_t count) noexcept
+{
+    // The last lead inputs of each phase lead the next piece.
+    for (auto& phase : phases)
+        std::copy (phase.begin() + (std::ptrdiff_t) count, phase.begin() + (std::ptrdiff_t) (count + lead), phase.begin());
 }
 
 template class Decimator<float>;

@@ -1,4 +1,20 @@
 #include "dsp/OverSampling.h"
+#include "dsp/WideVectors.h"
+
+namespace
+{
+    // Each sample, rounded to single precision, twice.
+    VOREX_WIDE_VECTORS
+    void holdTwice (const double* source, double* dest, int numInput) noexcept
+    {
+        for (int i = 0; i < numInput; ++i)
+        {
+            const auto held = (double) (float) source[i];
+            dest[2 * i] = held;
+            dest[2 * i + 1] = held;
+        }
+    }
+}
 
 void OverSampling::prepare (float sampleRate, int blockSize, int numChannels)
 {
@@ -33,18 +49,31 @@ void OverSampling::process (juce::AudioBuffer<double>& in, juce::AudioBuffer<dou
     const auto numUp = juce::jlimit (0, upBuffer.getNumSamples(), (int) (factor * (float) numInput));
     const auto numUpChannels = upBuffer.getNumChannels();
 
+    out.setSize (numUpChannels, numUp, false, false, true);
+
     for (int channel = 0; channel < numUpChannels; ++channel)
     {
-        auto* up = upBuffer.getWritePointer (channel);
+        auto* dest = out.getWritePointer (channel);
 
         if (channel >= in.getNumChannels())
         {
-            juce::FloatVectorOperations::clear (up, numUp);
+            juce::FloatVectorOperations::clear (dest, numUp);
             continue;
         }
 
         const auto* source = in.getReadPointer (channel);
         auto& hold = holdStates[(std::size_t) channel];
+
+        // Twice over from a whole phase: each input sample comes out twice
+        // and the phase ends whole again, so the hold needs no stepping.
+        if (step == 0.5f && hold.phase == 1.0 && numUp == 2 * numInput && numInput > 0)
+        {
+            holdTwice (source, dest, numInput);
+            hold.held = (float) source[numInput - 1];
+            continue;
+        }
+
+        auto* up = upBuffer.getWritePointer (channel);
         int next = 0;
 
         for (int i = 0; i < numUp; ++i)
@@ -59,14 +88,6 @@ void OverSampling::process (juce::AudioBuffer<double>& in, juce::AudioBuffer<dou
             up[i] = hold.held;
             hold.phase += step;
         }
-    }
-
-    out.setSize (numUpChannels, numUp, false, false, true);
-
-    for (int channel = 0; channel < numUpChannels; ++channel)
-    {
-        const auto* up = upBuffer.getReadPointer (channel);
-        auto* dest = out.getWritePointer (channel);
 
         for (int i = 0; i < numUp; ++i)
             dest[i] = (double) up[i];

@@ -59,7 +59,7 @@ public:
 
 private:
     std::vector<HoldState> holdStates;
-    juce::AudioBuffer<float> upBuffer;
+    juce::AudioBuffer<float> upBuffer;   // the held samples, where the hold has to step
     Decimator<double> decimators[2];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OverSampling)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <random>
 #include <vector>
 
 struct DesignCase
@@ -140,4 +141,70 @@ TEST (DecimatorTest, DoesNothingBeforeItIsDesigned)
     std::vector<double> input (8, 1.0), output (4, -3.0);
     decimator.decimate (input.data(), output.data(), output.size());
     EXPECT_EQ (output, std::vector<double> (4, -3.0));
+}
+
+namespace
+{
+    // The decimator as a ring of the last numTaps inputs, one output at a
+    // time, each a plain sum from the oldest input on: what the block-wise
+    // one must give to the bit.
+    struct RingDecimator
+    {
+        explicit RingDecimator (const Decimator<double>& design)
+            : taps (design.getTaps()), factor (design.getFactor()), ring (taps.size(), 0.0) {}
+
+        double next (const double* inputs)
+        {
+            for (unsigned r = 0; r < factor; ++r)
+                ring[writeIndex + r] = inputs[r];
+
+            writeIndex = (writeIndex + factor) % ring.size();
+
+            double sum = 0.0;
+            for (std::size_t k = 0; k < taps.size(); ++k)
+                sum += taps[k] * ring[(writeIndex + k) % ring.size()];
+            return sum;
+        }
+
+        std::vector<double> taps;
+        unsigned factor;
+        std::vector<double> ring;
+        std::size_t writeIndex = 0;
+    };
+}
+
+TEST (DecimatorTest, BlocksGiveThePlainRingSumBitForBit)
+{
+    // Blocks shorter and longer than a piece, at the program's factor and
+    // at others, on noise with a wide spread of magnitudes.
+    struct Case { unsigned factor, order; };
+    const Case cases[] = { { 2, 80 }, { 2, 10 }, { 3, 8 }, { 4, 30 } };
+    const std::size_t sizes[] = { 1, 31, 32, 33, Decimator<double>::outputsPerPiece, 600, 7, 64 };
+
+    std::mt19937 rng (77);
+    std::uniform_real_distribution<double> mantissa (-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent (-30, 4);
+
+    for (const auto& c : cases)
+    {
+        Decimator<double> decimator;
+        decimator.initialize (48000.0, 20640.0, c.factor, c.order);
+        RingDecimator reference (decimator);
+
+        for (auto n : sizes)
+        {
+            std::vector<double> input (n * c.factor), output (n), expected (n);
+            for (auto& x : input)
+                x = std::ldexp (mantissa (rng), exponent (rng));
+
+            decimator.decimate (input.data(), output.data(), n);
+
+            for (std::size_t j = 0; j < n; ++j)
+                expected[j] = reference.next (input.data() + j * c.factor);
+
+            for (std::size_t j = 0; j < n; ++j)
+                ASSERT_EQ (output[j], expected[j]) << "factor " << c.factor << ", order " << c.order
+                                                   << ", block of " << n << ", output " << j;
+        }
+    }
 }

@@ -256,3 +256,24 @@ TEST (OverSamplingTest, PrepareRestartsTheHoldAndClearsTheFilter)
     for (int i = 0; i < a.getNumSamples(); ++i)
         EXPECT_EQ (a.getSample (0, i), b.getSample (0, i)) << "sample " << i;
 }
+
+TEST (OverSamplingTest, ABlockBeyondThePreparedSizeHoldsWhatFitsAndTheNextBlockCarriesOn)
+{
+    // The first block is cut to the prepared length (the stepping hold);
+    // the next starts afresh at its own first sample, each held twice.
+    PreparedOverSampling os (1);
+    juce::AudioBuffer<double> longBlock (1, maxBlock + 100);
+    for (int i = 0; i < longBlock.getNumSamples(); ++i)
+        longBlock.setSample (0, i, 0.001 * (i + 1));
+
+    os.oversampler.process (longBlock, os.upsampled);
+    ASSERT_EQ (os.upsampled.getNumSamples(), 2 * maxBlock);
+    for (int i = 0; i < 2 * maxBlock; ++i)
+        ASSERT_EQ (os.upsampled.getSample (0, i), (double) (float) longBlock.getSample (0, i / 2)) << "sample " << i;
+
+    auto next = bufferOf ({ 0.5, -0.25, 0.1 });
+    os.oversampler.process (next, os.upsampled);
+    ASSERT_EQ (os.upsampled.getNumSamples(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (os.upsampled.getSample (0, i), (double) (float) next.getSample (0, i / 2)) << "sample " << i;
+}
