@@ -1,9 +1,9 @@
 #include "dsp/K_514.h"
+#include "dsp/StageCascade.h"
 #include "dsp/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -101,60 +101,6 @@ double K_514::satClipCascade (double x, int) noexcept
 
 namespace
 {
-    // Inputs the sine below handles; anything else (huge, inf, NaN) goes to std::sin.
-    constexpr float sineRange = 256.0f;
-
-    // Sine of a float. Reduced by whole multiples of pi to |r| <= pi/2 (pi
-    // split in four parts, so the reduction is exact to far below a float
-    // step for |x| <= sineRange) and summed as the Taylor series up to r^13,
-    // whose remainder there is below 7e-10. What is left is float rounding
-    // of a few steps; through the three stages the shaper stays within 2e-6
-    // (-114 dB) of the one built on std::sin, which the tests hold it to.
-    // Branch-free, so a loop of them vectorises.
-    inline float sineOf (float x) noexcept
-    {
-        constexpr float roundingShift = 12582912.0f; // 1.5 * 2^23: adding it rounds to an integer
-        const auto shifted = x * 0.318309886f + roundingShift;
-        const auto k = shifted - roundingShift;
-        auto r = x - k * 3.140625f;
-        r -= k * 9.67025756835937500e-4f;
-        r -= k * 6.27711415290832519531e-7f;
-        r -= k * 1.2154188766544394e-10f;
-        const auto r2 = r * r;
-
-        auto p = 1.6059043836821614599e-10f;                 //  1/13!
-        p = p * r2 - 2.5052108385441718775e-8f;              // -1/11!
-        p = p * r2 + 2.7557319223985890653e-6f;              //  1/9!
-        p = p * r2 - 1.9841269841269841270e-4f;              // -1/7!
-        p = p * r2 + 8.3333333333333333333e-3f;              //  1/5!
-        p = p * r2 - 1.6666666666666666667e-1f;              // -1/3!
-        auto y = r + r * r2 * p;
-
-        // sin (r + k pi) = (-1)^k sin r; the lowest bit of the shifted sum is k's parity.
-        std::uint32_t parity, bits;
-        std::memcpy (&parity, &shifted, sizeof (parity));
-        std::memcpy (&bits, &y, sizeof (bits));
-        bits ^= parity << 31;
-        std::memcpy (&y, &bits, sizeof (y));
-        return y;
-    }
-
-    // The cascade after its first sine; the inner stages stay within -1.1..1.9.
-    inline float cascadeFrom (float b) noexcept
-    {
-        const auto b2 = b * b;
-        const auto b4 = b2 * b2;
-        const auto c = sineOf (b + b4 * b4 - 0.1f);
-        const auto c2 = c * c;
-        const auto d = sineOf (c + c2 * c2 - 0.1f);
-        return d + d * d - 0.1f;
-    }
-
-    inline float stageShapeOf (float x) noexcept
-    {
-        return cascadeFrom (sineOf (x));
-    }
-
     // GCC keeps a loop with float comparisons scalar while it must assume
     // they may trap; nothing here traps, and the values are the same.
    #if defined (__GNUC__) && ! defined (__clang__)
@@ -222,7 +168,7 @@ namespace
 
 float K_514::stageShape (float x) noexcept
 {
-    return cascadeFrom (std::abs (x) <= sineRange ? sineOf (x) : std::sin (x));
+    return StageCascade::shape (x);
 }
 
 double K_514::satStageCascade (double x, int channel) noexcept
@@ -280,12 +226,11 @@ void K_514::processStereoBlock (double* left, double* right, int numSamples) noe
     // The channels share nothing, so taking them chunk by chunk side by side
     // gives what one after the other gives.
     RampReader leftRamp (gainRamp[0]), rightRamp (gainRamp[1]);
-    constexpr int chunk = 64;
-    float leftGains[chunk], rightGains[chunk];
+    float leftGains[chunkLength], rightGains[chunkLength];
 
-    for (int start = 0; start < numSamples; start += chunk)
+    for (int start = 0; start < numSamples; start += chunkLength)
     {
-        const auto n = std::min (chunk, numSamples - start);
+        const auto n = std::min (chunkLength, numSamples - start);
         leftRamp.fill (leftGains, n);
         rightRamp.fill (rightGains, n);
         renderChunkPair (left + start, right + start, leftGains, rightGains, n);
@@ -385,12 +330,11 @@ void K_514::processPairWithVolumes (K_514& first, const float* firstVolumes,
     // The ramps share nothing, so both can step through a chunk before
     // either renders it.
     VolumeRun a (first, firstVolumes, channel), b (second, secondVolumes, channel);
-    constexpr int chunk = 64;
-    float firstGains[chunk], secondGains[chunk];
+    float firstGains[chunkLength], secondGains[chunkLength];
 
-    for (int start = 0; start < numSamples; start += chunk)
+    for (int start = 0; start < numSamples; start += chunkLength)
     {
-        const auto n = std::min (chunk, numSamples - start);
+        const auto n = std::min (chunkLength, numSamples - start);
 
         for (int i = 0; i < n; ++i)
         {
@@ -409,38 +353,13 @@ void K_514::processPairWithVolumes (K_514& first, const float* firstVolumes,
 template <typename FillGains>
 void K_514::renderInChunks (double* samples, int numSamples, int channel, FillGains&& fillGains) noexcept
 {
-    constexpr int chunk = 64;
-    float gains[chunk];
+    float gains[chunkLength];
 
-    for (int start = 0; start < numSamples; start += chunk)
+    for (int start = 0; start < numSamples; start += chunkLength)
     {
-        const auto n = std::min (chunk, numSamples - start);
+        const auto n = std::min (chunkLength, numSamples - start);
         fillGains (gains, start, n);
         renderChunk (samples + start, gains, n, channel);
-    }
-}
-
-namespace
-{
-    // The stage cascade's shapes of a chunk; a chunk with an input out of the
-    // fast sine's range takes the general shaper for all its samples.
-    VOREX_WIDE_VECTORS
-    void shapeStageChunk (const double* x, const float* gains, float* shaped, int n) noexcept
-    {
-        int outOfRange = 0;
-
-        for (int i = 0; i < n; ++i)
-        {
-            shaped[i] = (float) (gains[i] * x[i]);
-            outOfRange += ! (std::abs (shaped[i]) <= sineRange);
-        }
-
-        if (outOfRange == 0)
-            for (int i = 0; i < n; ++i)
-                shaped[i] = stageShapeOf (shaped[i]);
-        else
-            for (int i = 0; i < n; ++i)
-                shaped[i] = K_514::stageShape (shaped[i]);
     }
 }
 
@@ -448,18 +367,8 @@ void K_514::renderChunk (double* x, const float* gains, int n, int channel) noex
 {
     if (shaper == &K_514::satStageCascade)
     {
-        // The shapes all at once, then the blocker, whose state runs from
-        // sample to sample.
-        float shaped[64];
-        shapeStageChunk (x, gains, shaped, n);
-
-        auto& blocker = dcBlocker[channel];
-        auto state = blocker.state;
-
-        for (int i = 0; i < n; ++i)
-            blockAndBlend (x[i], gains[i], shaped[i], blocker.coefficient, state, kAltGainCompensate);
-
-        blocker.state = state;
+        const StageCascade::Channel ch[] = { { x, gains, &dcBlocker[channel] } };
+        StageCascade::render (ch, n, kAltGainCompensate);
     }
     else
     {
@@ -471,25 +380,9 @@ void K_514::renderChunkPair (double* left, double* right, const float* leftGains
 {
     if (shaper == &K_514::satStageCascade)
     {
-        float leftShaped[64], rightShaped[64];
-        shapeStageChunk (left, leftGains, leftShaped, n);
-        shapeStageChunk (right, rightGains, rightShaped, n);
-
-        // Two independent chains in one loop, so each fills the other's wait.
-        const auto leftCoefficient = dcBlocker[0].coefficient;
-        const auto rightCoefficient = dcBlocker[1].coefficient;
-        const auto compensation = kAltGainCompensate;
-        auto leftState = dcBlocker[0].state;
-        auto rightState = dcBlocker[1].state;
-
-        for (int i = 0; i < n; ++i)
-        {
-            blockAndBlend (left[i], leftGains[i], leftShaped[i], leftCoefficient, leftState, compensation);
-            blockAndBlend (right[i], rightGains[i], rightShaped[i], rightCoefficient, rightState, compensation);
-        }
-
-        dcBlocker[0].state = leftState;
-        dcBlocker[1].state = rightState;
+        // The two blockers step side by side.
+        const StageCascade::Channel ch[] = { { left, leftGains, &dcBlocker[0] }, { right, rightGains, &dcBlocker[1] } };
+        StageCascade::render (ch, n, kAltGainCompensate);
     }
     else
     {
@@ -513,42 +406,27 @@ void K_514::processStereoBlocks (K_514& first, double* firstLeft, double* firstR
         return;
     }
 
-    // processStereoBlock's chunks, for both saturators at once: the shapes
-    // first, then the four blockers, whose states run from sample to sample,
-    // in one loop.
+    // processStereoBlock's chunks, for both saturators at once: their four
+    // blockers step side by side.
     RampReader ramps[] = { RampReader (first.gainRamp[0]), RampReader (first.gainRamp[1]),
                            RampReader (second.gainRamp[0]), RampReader (second.gainRamp[1]) };
-    double* const samples[] = { firstLeft, firstRight, secondLeft, secondRight };
-    OnePoleLP* const blockers[] = { &first.dcBlocker[0], &first.dcBlocker[1], &second.dcBlocker[0], &second.dcBlocker[1] };
-    constexpr int chunk = 64;
-    float gains[4][chunk], shaped[4][chunk];
-    float coefficients[4], states[4];
+    float gains[4][chunkLength];
+    const StageCascade::Channel ch[] = { { firstLeft, gains[0], &first.dcBlocker[0] }, { firstRight, gains[1], &first.dcBlocker[1] },
+                                         { secondLeft, gains[2], &second.dcBlocker[0] }, { secondRight, gains[3], &second.dcBlocker[1] } };
 
-    for (int c = 0; c < 4; ++c)
+    for (int start = 0; start < numSamples; start += chunkLength)
     {
-        coefficients[c] = blockers[c]->coefficient;
-        states[c] = blockers[c]->state;
-    }
+        const auto n = std::min (chunkLength, numSamples - start);
 
-    const auto compensation = kAltGainCompensate;
-
-    for (int start = 0; start < numSamples; start += chunk)
-    {
-        const auto n = std::min (chunk, numSamples - start);
-
+        StageCascade::Channel piece[4];
         for (int c = 0; c < 4; ++c)
         {
             ramps[c].fill (gains[c], n);
-            shapeStageChunk (samples[c] + start, gains[c], shaped[c], n);
+            piece[c] = { ch[c].samples + start, gains[c], ch[c].blocker };
         }
 
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < 4; ++c)
-                blockAndBlend (samples[c][start + i], gains[c][i], shaped[c][i], coefficients[c], states[c], compensation);
+        StageCascade::render (piece, n, kAltGainCompensate);
     }
-
-    for (int c = 0; c < 4; ++c)
-        blockers[c]->state = states[c];
 }
 
 namespace

@@ -101,7 +101,11 @@ public:
 private:
     void updateDCBlockers() noexcept;
 
-    // Renders a chunk of at most 64 samples with the blend per sample given.
+    // Blocks are rendered in chunks of this many samples, their blends
+    // filled in first.
+    static constexpr int chunkLength = 256;
+
+    // Renders a chunk of at most chunkLength samples with the blend per sample given.
     void renderChunk (double* samples, const float* gains, int numSamples, int channel) noexcept;
 
     // renderChunk on both channels, each with its own blends.
@@ -109,7 +113,7 @@ private:
 
     bool rendersInChunks() const noexcept;
 
-    // The volume-driven blends of one chunk of at most 64 samples, as
+    // The volume-driven blends of one chunk, as
     // processBlockWithVolumes forms them, and what it does to the ramps.
     struct VolumeRun
     {
@@ -124,7 +128,7 @@ private:
         void finish (int numSamples, int channel) noexcept;
     };
 
-    // Renders in chunks of 64, each chunk's blends filled in first by
+    // Renders in chunks, each chunk's blends filled in first by
     // fillGains (gains, start, length).
     template <typename FillGains>
     void renderInChunks (double* samples, int numSamples, int channel, FillGains&& fillGains) noexcept;

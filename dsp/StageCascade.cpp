@@ -1,0 +1,353 @@
+#include "dsp/StageCascade.h"
+#include "dsp/WideVectors.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <emmintrin.h>
+#include <utility>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+    // Sine of a float. Reduced by whole multiples of pi to |r| <= pi/2 (pi
+    // split in four parts, so the reduction is exact to far below a float
+    // step for |x| <= sineRange) and summed as the Taylor series up to r^13,
+    // whose remainder there is below 7e-10. What is left is float rounding
+    // of a few steps; through the three stages the shaper stays within 2e-6
+    // (-114 dB) of the one built on std::sin, which the tests hold it to.
+    inline float sineOf (float x) noexcept
+    {
+        constexpr float roundingShift = 12582912.0f; // 1.5 * 2^23: adding it rounds to an integer
+        const auto shifted = x * 0.318309886f + roundingShift;
+        const auto k = shifted - roundingShift;
+        auto r = x - k * 3.140625f;
+        r -= k * 9.67025756835937500e-4f;
+        r -= k * 6.27711415290832519531e-7f;
+        r -= k * 1.2154188766544394e-10f;
+        const auto r2 = r * r;
+
+        auto p = 1.6059043836821614599e-10f;                 //  1/13!
+        p = p * r2 - 2.5052108385441718775e-8f;              // -1/11!
+        p = p * r2 + 2.7557319223985890653e-6f;              //  1/9!
+        p = p * r2 - 1.9841269841269841270e-4f;              // -1/7!
+        p = p * r2 + 8.3333333333333333333e-3f;              //  1/5!
+        p = p * r2 - 1.6666666666666666667e-1f;              // -1/3!
+        auto y = r + r * r2 * p;
+
+        // sin (r + k pi) = (-1)^k sin r; the lowest bit of the shifted sum is k's parity.
+        std::uint32_t parity, bits;
+        std::memcpy (&parity, &shifted, sizeof (parity));
+        std::memcpy (&bits, &y, sizeof (bits));
+        bits ^= parity << 31;
+        std::memcpy (&y, &bits, sizeof (y));
+        return y;
+    }
+
+    // The cascade after its first sine; the inner stages stay within -1.1..1.9.
+    inline float cascadeFrom (float b) noexcept
+    {
+        const auto b2 = b * b;
+        const auto b4 = b2 * b2;
+        const auto c = sineOf (b + b4 * b4 - 0.1f);
+        const auto c2 = c * c;
+        const auto d = sineOf (c + c2 * c2 - 0.1f);
+        return d + d * d - 0.1f;
+    }
+
+    //==========================================================================
+    // Eight floats in one vector; the default build splits it in two.
+    typedef float Floats __attribute__ ((vector_size (32)));
+    typedef std::uint32_t Words __attribute__ ((vector_size (32)));
+    constexpr int lanes = 8;
+
+    // sineOf lane by lane, the same operations in the same order, on K
+    // vectors side by side so that their chains overlap. fill () runs
+    // between the steps: other work for the processor meanwhile.
+    template <std::size_t K, typename Fill>
+    [[gnu::always_inline]] inline void sineOfLanes (Floats (&x)[K], Fill& fill) noexcept
+    {
+        constexpr float roundingShift = 12582912.0f;
+        Floats shifted[K], r[K], r2[K], p[K];
+
+        for (std::size_t v = 0; v < K; ++v)
+        {
+            shifted[v] = x[v] * 0.318309886f + roundingShift;
+            const auto k = shifted[v] - roundingShift;
+            r[v] = x[v] - k * 3.140625f;
+            r[v] -= k * 9.67025756835937500e-4f;
+        }
+        fill();
+        for (std::size_t v = 0; v < K; ++v)
+        {
+            const auto k = shifted[v] - roundingShift;
+            r[v] -= k * 6.27711415290832519531e-7f;
+            r[v] -= k * 1.2154188766544394e-10f;
+            r2[v] = r[v] * r[v];
+        }
+        fill();
+        for (std::size_t v = 0; v < K; ++v) p[v] = r2[v] * 1.6059043836821614599e-10f - 2.5052108385441718775e-8f;
+        fill();
+        for (std::size_t v = 0; v < K; ++v) p[v] = p[v] * r2[v] + 2.7557319223985890653e-6f;
+        fill();
+        for (std::size_t v = 0; v < K; ++v) p[v] = p[v] * r2[v] - 1.9841269841269841270e-4f;
+        fill();
+        for (std::size_t v = 0; v < K; ++v) p[v] = p[v] * r2[v] + 8.3333333333333333333e-3f;
+        fill();
+        for (std::size_t v = 0; v < K; ++v) p[v] = p[v] * r2[v] - 1.6666666666666666667e-1f;
+        fill();
+        for (std::size_t v = 0; v < K; ++v)
+        {
+            const auto y = r[v] + r[v] * r2[v] * p[v];
+            x[v] = (Floats) ((Words) y ^ ((Words) shifted[v] << 31));
+        }
+        fill();
+    }
+
+    template <std::size_t K, typename Fill>
+    [[gnu::always_inline]] inline void shapeLanes (Floats (&x)[K], Fill& fill) noexcept
+    {
+        sineOfLanes<K> (x, fill);
+        for (std::size_t v = 0; v < K; ++v)
+        {
+            const auto b2 = x[v] * x[v];
+            const auto b4 = b2 * b2;
+            x[v] = x[v] + b4 * b4 - 0.1f;
+        }
+        fill();
+        sineOfLanes<K> (x, fill);
+        for (std::size_t v = 0; v < K; ++v)
+        {
+            const auto c2 = x[v] * x[v];
+            x[v] = x[v] + c2 * c2 - 0.1f;
+        }
+        fill();
+        sineOfLanes<K> (x, fill);
+        for (std::size_t v = 0; v < K; ++v)
+            x[v] = x[v] + x[v] * x[v] - 0.1f;
+    }
+
+    // How often shapeLanes calls fill.
+    constexpr int fillsPerShape = 3 * 8 + 2;
+
+    //==========================================================================
+    // The blockers of C channels in the lanes of one vector, with the blend
+    // after them: per lane OnePoleLP::step, then the saturator's blend.
+    // Two blockers in the two low lanes of a vector; the conversions
+    // between two floats and two doubles stay within one register.
+    struct BlockerPair
+    {
+        BlockerPair (const OnePoleLP& a, const OnePoleLP& b) noexcept
+            : coefficient (pairOf (a.coefficient, b.coefficient)),
+              state (pairOf (a.state, b.state)),
+              oneMinus (_mm_setr_pd (1.0 - a.coefficient, 1.0 - b.coefficient)) {}
+
+        // The upper lanes are never read back, so they may hold anything.
+        static __m128 pairOf (float first, float second) noexcept
+        {
+            return _mm_unpacklo_ps (_mm_set_ss (first), _mm_set_ss (second));
+        }
+
+        // The blocked shapes of the next sample, in double.
+        [[gnu::always_inline]] __m128d step (float first, float second, __m128 compensation) noexcept
+        {
+            const auto e = pairOf (first, second);
+
+            // coefficient x state is a float product, the rest double.
+            state = _mm_cvtpd_ps (_mm_add_pd (_mm_cvtps_pd (_mm_mul_ps (coefficient, state)),
+                                              _mm_mul_pd (oneMinus, _mm_cvtps_pd (e))));
+
+            return _mm_cvtps_pd (_mm_mul_ps (_mm_sub_ps (e, state), compensation));
+        }
+
+        __m128 coefficient, state;
+        __m128d oneMinus;
+    };
+
+    // The blockers of C channels (2 or 4) in pairs, with the blend after
+    // them: per lane OnePoleLP::step, then the saturator's blend.
+    template <std::size_t C>
+    struct BlockerLanes
+    {
+        static constexpr std::size_t numPairs = C / 2;
+
+        explicit BlockerLanes (const StageCascade::Channel (&ch)[C]) noexcept
+            : pairs (makePairs (ch, std::make_index_sequence<numPairs>())) {}
+
+        template <std::size_t... P>
+        static std::array<BlockerPair, numPairs> makePairs (const StageCascade::Channel (&ch)[C], std::index_sequence<P...>) noexcept
+        {
+            return { BlockerPair (*ch[2 * P].blocker, *ch[2 * P + 1].blocker)... };
+        }
+
+        [[gnu::always_inline]] void step (double* const (&x)[C], const float* const (&gains)[C],
+                                          const float* const (&shaped)[C], int i, __m128 compensation) noexcept
+        {
+            for (std::size_t p = 0; p < numPairs; ++p)
+            {
+                const auto y = pairs[p].step (shaped[2 * p][i], shaped[2 * p + 1][i], compensation);
+                auto& a = x[2 * p][i];
+                auto& b = x[2 * p + 1][i];
+                a = (1.0f - gains[2 * p][i]) * a + _mm_cvtsd_f64 (y);
+                b = (1.0f - gains[2 * p + 1][i]) * b + _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y));
+            }
+        }
+
+        void store (const StageCascade::Channel (&ch)[C]) const noexcept
+        {
+            for (std::size_t p = 0; p < numPairs; ++p)
+            {
+                alignas (16) float states[4];
+                _mm_store_ps (states, pairs[p].state);
+                ch[2 * p].blocker->state = states[0];
+                ch[2 * p + 1].blocker->state = states[1];
+            }
+        }
+
+        std::array<BlockerPair, numPairs> pairs;
+    };
+
+    template <>
+    struct BlockerLanes<1>
+    {
+        explicit BlockerLanes (const StageCascade::Channel (&ch)[1]) noexcept
+            : coefficient (ch[0].blocker->coefficient), state (ch[0].blocker->state) {}
+
+        [[gnu::always_inline]] void step (double* const (&x)[1], const float* const (&gains)[1],
+                                          const float* const (&shaped)[1], int i, __m128 compensation) noexcept
+        {
+            auto e = shaped[0][i];
+            e -= OnePoleLP::step (coefficient, state, e);
+            const double y = e * _mm_cvtss_f32 (compensation);
+            x[0][i] = (1.0f - gains[0][i]) * x[0][i] + y;
+        }
+
+        void store (const StageCascade::Channel (&ch)[1]) const noexcept { ch[0].blocker->state = state; }
+
+        float coefficient, state;
+    };
+
+    //==========================================================================
+    // Samples at most in one run of the pipeline.
+    constexpr int runLength = 256;
+
+    // inputs = the blended samples g x in single precision; false when one
+    // is out of the fast sine's range.
+    VOREX_WIDE_VECTORS
+    bool blendedInputs (const double* x, const float* gains, float* inputs, int n) noexcept
+    {
+        int outOfRange = 0;
+
+        for (int i = 0; i < n; ++i)
+        {
+            inputs[i] = (float) (gains[i] * x[i]);
+            outOfRange += ! (std::abs (inputs[i]) <= StageCascade::sineRange);
+        }
+
+        return outOfRange == 0;
+    }
+
+    // The cascade on C channels of at most runLength samples, pipelined: the
+    // shapes of one group of samples are made eight vectors side by side
+    // while the blockers, whose states run from sample to sample, blend the
+    // group before, a few steps between each stage of the shapes; so the
+    // blockers' waits are filled.
+    template <std::size_t C>
+    VOREX_WIDE_VECTORS
+    void renderRun (const StageCascade::Channel (&ch)[C], int n, float compensation) noexcept
+    {
+        constexpr std::size_t K = 8, perChannel = K / C;
+        constexpr int group = (int) perChannel * lanes;
+        constexpr int stepsPerFill = (group + fillsPerShape - 1) / fillsPerShape;
+
+        double* x[C];
+        const float* gains[C];
+        float inputs[C][runLength], shapes[C][runLength];
+        const float* shaped[C];
+        auto allInRange = true;
+
+        for (std::size_t c = 0; c < C; ++c)
+        {
+            x[c] = ch[c].samples;
+            gains[c] = ch[c].gains;
+            shaped[c] = shapes[c];
+            allInRange = blendedInputs (x[c], gains[c], inputs[c], n) && allInRange;
+        }
+
+        BlockerLanes<C> blockers (ch);
+        const auto factor = _mm_set1_ps (compensation);
+        int next = 0;
+
+        if (! allInRange)
+        {
+            for (std::size_t c = 0; c < C; ++c)
+                for (int i = 0; i < n; ++i)
+                    shapes[c][i] = StageCascade::shape (inputs[c][i]);
+
+            for (; next < n; ++next)
+                blockers.step (x, gains, shaped, next, factor);
+
+            blockers.store (ch);
+            return;
+        }
+
+        int end = 0;
+        auto fill = [&] () noexcept
+        {
+            for (int s = 0; s < stepsPerFill && next < end; ++s, ++next)
+                blockers.step (x, gains, shaped, next, factor);
+        };
+
+        const auto whole = n - n % group;
+
+        for (int start = 0; start < whole; start += group)
+        {
+            Floats in[K];
+            for (std::size_t c = 0; c < C; ++c)
+                std::memcpy (in + c * perChannel, inputs[c] + start, sizeof (Floats) * perChannel);
+
+            shapeLanes<K> (in, fill);
+
+            for (std::size_t c = 0; c < C; ++c)
+                std::memcpy (shapes[c] + start, in + c * perChannel, sizeof (Floats) * perChannel);
+
+            // The group before is finished; this one is next.
+            while (next < end)
+                fill();
+
+            end = start + group;
+        }
+
+        for (std::size_t c = 0; c < C; ++c)
+            for (int i = whole; i < n; ++i)
+                shapes[c][i] = StageCascade::shape (inputs[c][i]);
+
+        for (; next < n; ++next)
+            blockers.step (x, gains, shaped, next, factor);
+
+        blockers.store (ch);
+    }
+}
+
+float StageCascade::shape (float x) noexcept
+{
+    return cascadeFrom (std::abs (x) <= sineRange ? sineOf (x) : std::sin (x));
+}
+
+template <std::size_t C>
+void StageCascade::render (const Channel (&channels)[C], int numSamples, float compensation) noexcept
+{
+    for (int start = 0; start < numSamples; start += runLength)
+    {
+        Channel run[C];
+        for (std::size_t c = 0; c < C; ++c)
+            run[c] = { channels[c].samples + start, channels[c].gains + start, channels[c].blocker };
+
+        renderRun<C> (run, std::min (runLength, numSamples - start), compensation);
+    }
+}
+
+template void StageCascade::render<1> (const Channel (&)[1], int, float) noexcept;
+template void StageCascade::render<2> (const Channel (&)[2], int, float) noexcept;
+template void StageCascade::render<4> (const Channel (&)[4], int, float) noexcept;

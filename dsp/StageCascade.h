@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dsp/OnePoleLP.h"
+
+#include <cstddef>
+
+// The saturator's sine-folder cascade: its shape, and whole runs of samples
+// through shape, DC blocker and blend, as K_514 renders them one by one.
+class StageCascade
+{
+public:
+    // Inputs up to this magnitude take the fast sine; others (huge, inf,
+    // NaN) take std::sin.
+    static constexpr float sineRange = 256.0f;
+
+    // sin, sin (b + b^8 - 0.1), sin (c + c^4 - 0.1), d + d^2 - 0.1.
+    static float shape (float x) noexcept;
+
+    struct Channel
+    {
+        double* samples;
+        const float* gains;   // the blend of each sample
+        OnePoleLP* blocker;
+    };
+
+    // For every sample x with blend g of each channel: e = shape (g x),
+    // e -= the blocker's step on e, x = (1 - g) x + e compensation. The
+    // same operations as the saturator's per-sample render, to the bit.
+    // C is 1, 2 or 4; the channels' blockers step side by side.
+    template <std::size_t C>
+    static void render (const Channel (&channels)[C], int numSamples, float compensation) noexcept;
+};
