@@ -3,59 +3,101 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
-    // Sums (x[i + k/2] + x[i + depth - k/2]) * tap[k] over the even k below
-    // half, in that order, for every i of the block; history holds the depth
-    // previous inputs and then the block.
-    VOREX_WIDE_VECTORS
-    void convolveHalfBand (const double* taps, size_t half, size_t depth,
-                           const double* history, double* sums, size_t numSamples) noexcept
+    // Four doubles in a register, and as read from and written to anywhere.
+    typedef double Lanes __attribute__ ((vector_size (32)));
+    typedef double LanesInMemory __attribute__ ((vector_size (32), aligned (8), may_alias));
+    typedef std::int64_t LaneIndices __attribute__ ((vector_size (32)));
+    constexpr std::size_t lanes = 4, blockOutputs = 4 * lanes;
+
+    inline LanesInMemory& at (double* p) noexcept                  { return *reinterpret_cast<LanesInMemory*> (p); }
+    inline const LanesInMemory& at (const double* p) noexcept      { return *reinterpret_cast<const LanesInMemory*> (p); }
+
+    // The half-band sum of output i: (x[i + k/2] + x[i + depth - k/2]) * tap[k]
+    // over the even k below half, added in that order from 0; history holds
+    // the depth previous inputs and then the block. Sixteen outputs at a time
+    // stay in registers, four to a vector, while the taps pass.
+    [[gnu::always_inline]] inline void convolveBlock (const double* taps, std::size_t half, std::size_t depth,
+                                                      const double* history, std::size_t i, Lanes (&sums)[4]) noexcept
     {
-        std::fill (sums, sums + numSamples, 0.0);
-        size_t k = 0;
+        Lanes s0 {}, s1 {}, s2 {}, s3 {};
+        const auto* early = history + i;
+        const auto* late = history + i + depth;
 
-        // Four taps per pass over the block, still added one after another.
-        for (; k + 6 < half; k += 8)
+        for (std::size_t k = 0; k < half; k += 2, ++early, --late)
         {
-            const auto* e0 = history + k / 2;
-            const auto* l0 = history + depth - k / 2;
-            const auto t0 = taps[k], t1 = taps[k + 2], t2 = taps[k + 4], t3 = taps[k + 6];
-
-            for (size_t i = 0; i < numSamples; ++i)
-            {
-                auto sum = sums[i];
-                sum += (e0[i] + l0[i]) * t0;
-                sum += (e0[i + 1] + l0[i - 1]) * t1;
-                sum += (e0[i + 2] + l0[i - 2]) * t2;
-                sum += (e0[i + 3] + l0[i - 3]) * t3;
-                sums[i] = sum;
-            }
-        }
-
-        for (; k < half; k += 2)
-        {
-            const auto* early = history + k / 2;
-            const auto* late = history + depth - k / 2;
             const auto tap = taps[k];
-
-            for (size_t i = 0; i < numSamples; ++i)
-                sums[i] += (early[i] + late[i]) * tap;
+            s0 += (at (early) + at (late)) * tap;
+            s1 += (at (early + lanes) + at (late + lanes)) * tap;
+            s2 += (at (early + 2 * lanes) + at (late + 2 * lanes)) * tap;
+            s3 += (at (early + 3 * lanes) + at (late + 3 * lanes)) * tap;
         }
+
+        sums[0] = s0;
+        sums[1] = s1;
+        sums[2] = s2;
+        sums[3] = s3;
+    }
+
+    inline double convolveOne (const double* taps, std::size_t half, std::size_t depth, const double* history, std::size_t i) noexcept
+    {
+        auto sum = 0.0;
+        for (std::size_t k = 0; k < half; k += 2)
+            sum += (history[i + k / 2] + history[i + depth - k / 2]) * taps[k];
+        return sum;
     }
 
     // The up filter's output: its sums at the even positions, the middle
     // tap's products at the odd ones (0 where the middle tap never sees data).
     VOREX_WIDE_VECTORS
-    void interleaveUp (const double* sums, const double* middle, bool middleIsEven, double middleTap,
-                       double* out, size_t numSamples) noexcept
+    void filterUp (const double* taps, std::size_t half, std::size_t depth, const double* history,
+                   const double* middle, bool middleIsEven, double middleTap, double* out, std::size_t numSamples) noexcept
     {
-        for (size_t i = 0; i < numSamples; ++i)
+        std::size_t i = 0;
+
+        for (; i + blockOutputs <= numSamples; i += blockOutputs)
         {
-            out[i << 1] = sums[i];
+            Lanes sums[4];
+            convolveBlock (taps, half, depth, history, i, sums);
+
+            for (std::size_t v = 0; v < 4; ++v)
+            {
+                const Lanes odd = (middleIsEven ? Lanes (at (middle + i + v * lanes)) : Lanes {}) * middleTap;
+                auto* o = out + 2 * (i + v * lanes);
+                at (o) = __builtin_shuffle (sums[v], odd, LaneIndices { 0, 4, 1, 5 });
+                at (o + lanes) = __builtin_shuffle (sums[v], odd, LaneIndices { 2, 6, 3, 7 });
+            }
+        }
+
+        for (; i < numSamples; ++i)
+        {
+            out[i << 1] = convolveOne (taps, half, depth, history, i);
             out[(i << 1) + 1] = (middleIsEven ? middle[i] : 0.0) * middleTap;
         }
+    }
+
+    // The down filter's output: the sums of the even samples plus the
+    // delayed odd ones through the middle tap.
+    VOREX_WIDE_VECTORS
+    void filterDown (const double* taps, std::size_t half, std::size_t depth, const double* even,
+                     const double* odd, double middleTap, double* out, std::size_t numSamples) noexcept
+    {
+        std::size_t i = 0;
+
+        for (; i + blockOutputs <= numSamples; i += blockOutputs)
+        {
+            Lanes sums[4];
+            convolveBlock (taps, half, depth, even, i, sums);
+
+            for (std::size_t v = 0; v < 4; ++v)
+                at (out + i + v * lanes) = sums[v] + at (odd + i + v * lanes) * middleTap;
+        }
+
+        for (; i < numSamples; ++i)
+            out[i] = convolveOne (taps, half, depth, even, i) + odd[i] * middleTap;
     }
 
     // Splits the down filter's input into its even and odd samples.
@@ -84,11 +126,6 @@ namespace
             const auto n = order + 1;
             half = n / 2;
             depth = (n - 1) / 2;
-        }
-
-        void convolve (const double* history, double* sums, size_t numSamples) const noexcept
-        {
-            convolveHalfBand (taps.data(), half, depth, history, sums, numSamples);
         }
 
         std::vector<double> taps;
@@ -238,7 +275,6 @@ struct HalfBandOversampler::Stage
         upHistory.setSize ((int) numChannels, (int) (up.depth + maxInputSamples));
         evenHistory.setSize ((int) numChannels, (int) (down.depth + maxInputSamples));
         oddHistory.setSize ((int) numChannels, (int) (delayLength + maxInputSamples));
-        sums.assign (maxInputSamples, 0.0);
     }
 
     void reset() noexcept
@@ -280,9 +316,7 @@ struct HalfBandOversampler::Stage
             for (size_t i = 0; i < numSamples; ++i)
                 history[depth + i] = 2 * samples[i];
 
-            up.convolve (history, sums.data(), numSamples);
-
-            interleaveUp (sums.data(), history + (up.half + 1) / 2, middleIsEven, middleTap, out, numSamples);
+            filterUp (up.taps.data(), up.half, up.depth, history, history + (up.half + 1) / 2, middleIsEven, middleTap, out, numSamples);
 
             keepTail (history, depth, numSamples);
         }
@@ -310,10 +344,7 @@ struct HalfBandOversampler::Stage
 
             deinterleave (in, even + depth, odd + delayLength, numSamples);
 
-            down.convolve (even, sums.data(), numSamples);
-
-            for (size_t i = 0; i < numSamples; ++i)
-                samples[i] = sums[i] + odd[i] * middleTap;
+            filterDown (down.taps.data(), down.half, down.depth, even, odd, middleTap, samples, numSamples);
 
             keepTail (even, depth, numSamples);
             keepTail (odd, delayLength, numSamples);
@@ -324,7 +355,6 @@ struct HalfBandOversampler::Stage
     HalfBandFilter up, down;
     size_t delayLength = 0;
     juce::AudioBuffer<double> buffer, upHistory, evenHistory, oddHistory;
-    std::vector<double> sums;
 };
 
 HalfBandOversampler::HalfBandOversampler (size_t newNumChannels)
