@@ -12,6 +12,7 @@
 #include "dsp/MasterGain.h"
 #include "dsp/OverSampling.h"
 #include "dsp/OversamplerFactory.h"
+#include "dsp/StateVariableFilter.h"
 #include "dsp/StkContext.h"
 #include "presets/PresetManager.h"
 
@@ -302,7 +303,7 @@ public:
     std::unique_ptr<DSPMixer> dryWetMixer;
     std::unique_ptr<K_514> soulSaturator, soulModSaturator;
     std::unique_ptr<MLimiter<double>> clipperStage;
-    juce::dsp::StateVariableTPTFilter<double> sideChainFilter;
+    StateVariableFilter sideChainFilter;
     std::unique_ptr<MIIR> eqFilterA[4], eqFilterB[4], eqFilterC[4], eqFilterD[4];
     float eqShelfQ[4] { 0.907f, 0.707f, 0.707f, 0.707f };
     float eqBandQ[4] { 0.4f, 0.4f, 0.4f, 0.4f };

@@ -210,15 +210,10 @@ void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexc
             int ch = 0;
 
             for (; ch + 1 < channels; ch += 2)
-                for (int i = 0; i < n; ++i)
-                {
-                    data[ch][i] = sideChainFilter.processSample (ch, data[ch][i]);
-                    data[ch + 1][i] = sideChainFilter.processSample (ch + 1, data[ch + 1][i]);
-                }
+                sideChainFilter.processPair (data[ch], data[ch + 1], n, ch);
 
             for (; ch < channels; ++ch)
-                for (int i = 0; i < n; ++i)
-                    data[ch][i] = sideChainFilter.processSample (ch, data[ch][i]);
+                sideChainFilter.process (data[ch], n, ch);
         }
         else
         {
