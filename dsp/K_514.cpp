@@ -300,13 +300,7 @@ float K_514::VolumeRun::next (int i) noexcept
 void K_514::VolumeRun::finish (int numSamples, int channel) noexcept
 {
     if (otherRetargeted)
-    {
-        // A target it cannot hold first, so the last one restarts the ramp
-        // even when it equals the target the ramp had before.
-        auto& other = saturator.gainRamp[1 - channel];
-        other.setTargetValue (std::numeric_limits<double>::quiet_NaN());
-        other.setTargetValue (otherTarget);
-    }
+        saturator.restartTowards (1 - channel, otherTarget);
 
     saturator.volume = clampedVolume (volumes[numSamples - 1]);
 }
@@ -348,6 +342,82 @@ void K_514::processPairWithVolumes (K_514& first, const float* firstVolumes,
 
     a.finish (numSamples, channel);
     b.finish (numSamples, channel);
+}
+
+bool K_514::hasChunkRenderer() const noexcept
+{
+    return shaper == &K_514::satStageCascade || shaper == &K_514::satClipCascade;
+}
+
+void K_514::retargetWithoutStepping (int ramp, const float* volumes, int numSamples) noexcept
+{
+    auto target = gainRamp[ramp].getTargetValue();
+    auto retargeted = false;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto v = (double) clampedVolume (volumes[i]);
+        retargeted = retargeted || v != target;
+        target = v;
+    }
+
+    if (retargeted)
+        restartTowards (ramp, target);
+}
+
+void K_514::restartTowards (int ramp, double target) noexcept
+{
+    // A target it cannot hold first, so the last one restarts the ramp
+    // even when it equals the target the ramp had before.
+    gainRamp[ramp].setTargetValue (std::numeric_limits<double>::quiet_NaN());
+    gainRamp[ramp].setTargetValue (target);
+}
+
+void K_514::processPairWithVolumes (K_514& first, const float* const (&firstVolumes)[2],
+                                    K_514& second, const float* const (&secondVolumes)[2],
+                                    double* left, double* right, int numSamples) noexcept
+{
+    if (numSamples <= 0 || &first == &second || ! first.hasChunkRenderer() || ! second.hasChunkRenderer())
+    {
+        processPairWithVolumes (first, firstVolumes[0], second, secondVolumes[0], left, numSamples, 0);
+        processPairWithVolumes (first, firstVolumes[1], second, secondVolumes[1], right, numSamples, 1);
+        return;
+    }
+
+    // Channel 0's run reaches channel 1's ramps only as targets, and they
+    // do not step in it; so they can take them first, and then both
+    // channels' ramps run side by side.
+    first.retargetWithoutStepping (1, firstVolumes[0], numSamples);
+    second.retargetWithoutStepping (1, secondVolumes[0], numSamples);
+
+    juce::SmoothedValue<double>* const ramps[] = { &first.gainRamp[0], &first.gainRamp[1], &second.gainRamp[0], &second.gainRamp[1] };
+    const float* const volumes[] = { firstVolumes[0], firstVolumes[1], secondVolumes[0], secondVolumes[1] };
+    float gains[4][chunkLength];
+
+    for (auto* k : { &first, &second })
+        k->render = &K_514::satRender;
+
+    for (int start = 0; start < numSamples; start += chunkLength)
+    {
+        const auto n = std::min (chunkLength, numSamples - start);
+
+        for (int i = 0; i < n; ++i)
+            for (int r = 0; r < 4; ++r)
+            {
+                ramps[r]->setTargetValue (clampedVolume (volumes[r][start + i]));
+                gains[r][i] = (float) ramps[r]->getNextValue();
+            }
+
+        first.renderChunkPair (left + start, right + start, gains[0], gains[1], n);
+        second.renderChunkPair (left + start, right + start, gains[2], gains[3], n);
+    }
+
+    // Channel 1's run then reaches channel 0's ramps the same way.
+    first.retargetWithoutStepping (0, firstVolumes[1], numSamples);
+    second.retargetWithoutStepping (0, secondVolumes[1], numSamples);
+
+    first.volume = clampedVolume (firstVolumes[1][numSamples - 1]);
+    second.volume = clampedVolume (secondVolumes[1][numSamples - 1]);
 }
 
 template <typename FillGains>

@@ -69,6 +69,13 @@ public:
                                         K_514& second, const float* secondVolumes,
                                         double* samples, int numSamples, int channel) noexcept;
 
+    // processPairWithVolumes on channel 0 (left) with volumes[0], then on
+    // channel 1 (right) with volumes[1], with the same result; both
+    // channels' ramps step side by side, and so do the channels' blockers.
+    static void processPairWithVolumes (K_514& first, const float* const (&firstVolumes)[2],
+                                        K_514& second, const float* const (&secondVolumes)[2],
+                                        double* left, double* right, int numSamples) noexcept;
+
     // True when this saturator would turn any input into exactly what the
     // other one turns it into: same shaper, ramps at rest on the same value,
     // same blocker coefficients and states.
@@ -112,6 +119,17 @@ private:
     void renderChunkPair (double* left, double* right, const float* leftGains, const float* rightGains, int numSamples) noexcept;
 
     bool rendersInChunks() const noexcept;
+
+    // True when the shaper has a chunk renderer.
+    bool hasChunkRenderer() const noexcept;
+
+    // What a run of volumes on the other channel does to this ramp, which
+    // hears them all but does not step: it ends on the last target, afresh,
+    // if any of them changed its target.
+    void retargetWithoutStepping (int ramp, const float* volumes, int numSamples) noexcept;
+
+    // The ramp towards target from where it stands, over its whole length.
+    void restartTowards (int ramp, double target) noexcept;
 
     // The volume-driven blends of one chunk, as
     // processBlockWithVolumes forms them, and what it does to the ramps.

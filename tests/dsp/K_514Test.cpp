@@ -579,3 +579,79 @@ TEST (K_514Test, TwoStereoBlocksSideBySideMatchOneAfterTheOther)
         }
     }
 }
+
+TEST (K_514Test, AStereoPairWithVolumesMatchesChannelZeroThenChannelOne)
+{
+    // The MOD pair on both channels at once must leave samples, ramps and
+    // volumes as running channel 0 and then channel 1 does, for either
+    // order of the shapers, over lengths around a chunk.
+    using Type = K_514::ShaperType;
+    const std::pair<Type, Type> orders[] = { { Type::clipCascade, Type::stageCascade },
+                                             { Type::stageCascade, Type::clipCascade },
+                                             { Type::stageCascade, Type::stageCascade } };
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+
+    for (const auto& [firstType, secondType] : orders)
+    {
+        K_514 firstStereo (context), secondStereo (context), firstAlone (context), secondAlone (context);
+        prepareAll ({ &firstStereo, &firstAlone }, firstType);
+        prepareAll ({ &secondStereo, &secondAlone }, secondType);
+
+        juce::Random random (21);
+
+        for (int round = 0; round < 8; ++round)
+        {
+            const int n = round % 4 == 3 ? 1 + random.nextInt (600) : 300;
+            std::vector<double> left ((size_t) n), right ((size_t) n);
+            std::vector<float> volumes[4];
+
+            for (auto& v : volumes)
+                v.resize ((size_t) n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                left[(size_t) i] = 2.0 * random.nextDouble() - 1.0;
+                right[(size_t) i] = 2.0 * random.nextDouble() - 1.0;
+
+                // Runs of one volume, jumps, values the limits catch, each
+                // run ending on 0.3; in one round channel 1 stands on 0.3
+                // throughout while its ramps still move towards it, so only
+                // channel 0's excursions restart them.
+                for (int k = 0; k < 4; ++k)
+                    volumes[k][(size_t) i] = (round == 2 && k % 2 == 1) || i == n - 1 ? 0.3f
+                                           : i % 40 < 12 ? 0.25f : 1.2f * random.nextFloat() - 0.1f;
+            }
+
+            auto expectedLeft = left, expectedRight = right;
+            K_514::processPairWithVolumes (firstAlone, volumes[0].data(), secondAlone, volumes[2].data(), expectedLeft.data(), n, 0);
+            K_514::processPairWithVolumes (firstAlone, volumes[1].data(), secondAlone, volumes[3].data(), expectedRight.data(), n, 1);
+
+            const float* const firstVolumes[] = { volumes[0].data(), volumes[1].data() };
+            const float* const secondVolumes[] = { volumes[2].data(), volumes[3].data() };
+            K_514::processPairWithVolumes (firstStereo, firstVolumes, secondStereo, secondVolumes, left.data(), right.data(), n);
+
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (left[(size_t) i], expectedLeft[(size_t) i]) << "round " << round << " left sample " << i;
+                ASSERT_EQ (right[(size_t) i], expectedRight[(size_t) i]) << "round " << round << " right sample " << i;
+            }
+
+            for (auto [stereo, alone] : { std::pair { &firstStereo, &firstAlone }, std::pair { &secondStereo, &secondAlone } })
+            {
+                EXPECT_EQ (stereo->volume, alone->volume);
+                for (int r = 0; r < 2; ++r)
+                {
+                    auto stereoRamp = stereo->gainRamp[r];
+                    auto aloneRamp = alone->gainRamp[r];
+                    ASSERT_EQ (stereoRamp.getTargetValue(), aloneRamp.getTargetValue()) << "round " << round << " ramp " << r;
+                    for (int step = 0; step < 2500; ++step)
+                        ASSERT_EQ (stereoRamp.getNextValue(), aloneRamp.getNextValue()) << "round " << round << " ramp " << r << " step " << step;
+                }
+
+                for (int ch = 0; ch < 2; ++ch)
+                    EXPECT_EQ (stereo->dcBlocker[ch].state, alone->dcBlocker[ch].state);
+            }
+        }
+    }
+}
