@@ -11,7 +11,7 @@ namespace
     typedef double Lanes __attribute__ ((vector_size (32)));
     typedef double LanesInMemory __attribute__ ((vector_size (32), aligned (8), may_alias));
     typedef std::int64_t LaneIndices __attribute__ ((vector_size (32)));
-    constexpr std::size_t lanes = 4, blockOutputs = 4 * lanes;
+    constexpr std::size_t lanes = 4, blockVectors = 8, blockOutputs = blockVectors * lanes;
 
     inline LanesInMemory& at (double* p) noexcept                  { return *reinterpret_cast<LanesInMemory*> (p); }
     inline const LanesInMemory& at (const double* p) noexcept      { return *reinterpret_cast<const LanesInMemory*> (p); }
@@ -21,25 +21,21 @@ namespace
     // the depth previous inputs and then the block. Sixteen outputs at a time
     // stay in registers, four to a vector, while the taps pass.
     [[gnu::always_inline]] inline void convolveBlock (const double* taps, std::size_t half, std::size_t depth,
-                                                      const double* history, std::size_t i, Lanes (&sums)[4]) noexcept
+                                                      const double* history, std::size_t i, Lanes (&sums)[blockVectors]) noexcept
     {
-        Lanes s0 {}, s1 {}, s2 {}, s3 {};
+        Lanes s[blockVectors] {};
         const auto* early = history + i;
         const auto* late = history + i + depth;
 
         for (std::size_t k = 0; k < half; k += 2, ++early, --late)
         {
             const auto tap = taps[k];
-            s0 += (at (early) + at (late)) * tap;
-            s1 += (at (early + lanes) + at (late + lanes)) * tap;
-            s2 += (at (early + 2 * lanes) + at (late + 2 * lanes)) * tap;
-            s3 += (at (early + 3 * lanes) + at (late + 3 * lanes)) * tap;
+            for (std::size_t v = 0; v < blockVectors; ++v)
+                s[v] += (at (early + v * lanes) + at (late + v * lanes)) * tap;
         }
 
-        sums[0] = s0;
-        sums[1] = s1;
-        sums[2] = s2;
-        sums[3] = s3;
+        for (std::size_t v = 0; v < blockVectors; ++v)
+            sums[v] = s[v];
     }
 
     inline double convolveOne (const double* taps, std::size_t half, std::size_t depth, const double* history, std::size_t i) noexcept
@@ -60,10 +56,10 @@ namespace
 
         for (; i + blockOutputs <= numSamples; i += blockOutputs)
         {
-            Lanes sums[4];
+            Lanes sums[blockVectors];
             convolveBlock (taps, half, depth, history, i, sums);
 
-            for (std::size_t v = 0; v < 4; ++v)
+            for (std::size_t v = 0; v < blockVectors; ++v)
             {
                 const Lanes odd = (middleIsEven ? Lanes (at (middle + i + v * lanes)) : Lanes {}) * middleTap;
                 auto* o = out + 2 * (i + v * lanes);
@@ -89,10 +85,10 @@ namespace
 
         for (; i + blockOutputs <= numSamples; i += blockOutputs)
         {
-            Lanes sums[4];
+            Lanes sums[blockVectors];
             convolveBlock (taps, half, depth, even, i, sums);
 
-            for (std::size_t v = 0; v < 4; ++v)
+            for (std::size_t v = 0; v < blockVectors; ++v)
                 at (out + i + v * lanes) = sums[v] + at (odd + i + v * lanes) * middleTap;
         }
 
