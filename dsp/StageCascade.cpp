@@ -132,16 +132,18 @@ namespace
     constexpr int fillsPerShape = 3 * 8 + 2;
 
     //==========================================================================
-    // The blockers of C channels in the lanes of one vector, with the blend
-    // after them: per lane OnePoleLP::step, then the saturator's blend.
-    // Two blockers in the two low lanes of a vector; the conversions
-    // between two floats and two doubles stay within one register.
+    // The DC blockers' recurrence alone, per sample: state = (float)
+    // ((double) (coefficient x state) + feed), where feed = (1 - coefficient)
+    // x shape is formed beforehand; each state is kept for the blend after.
+    // This is OnePoleLP::step, split where its chain from sample to sample
+    // begins and ends.
+
+    // Two blockers in the two low lanes of a register; the conversions
+    // between two floats and two doubles stay within it.
     struct BlockerPair
     {
         BlockerPair (const OnePoleLP& a, const OnePoleLP& b) noexcept
-            : coefficient (pairOf (a.coefficient, b.coefficient)),
-              state (pairOf (a.state, b.state)),
-              oneMinus (_mm_setr_pd (1.0 - a.coefficient, 1.0 - b.coefficient)) {}
+            : coefficient (pairOf (a.coefficient, b.coefficient)), state (pairOf (a.state, b.state)) {}
 
         // The upper lanes are never read back, so they may hold anything.
         static __m128 pairOf (float first, float second) noexcept
@@ -149,30 +151,28 @@ namespace
             return _mm_unpacklo_ps (_mm_set_ss (first), _mm_set_ss (second));
         }
 
-        // The blocked shapes of the next sample, in double.
-        [[gnu::always_inline]] __m128d step (float first, float second, __m128 compensation) noexcept
+        [[gnu::always_inline]] void step (const double* firstFeed, const double* secondFeed,
+                                          float* firstState, float* secondState, int i) noexcept
         {
-            const auto e = pairOf (first, second);
-
-            // coefficient x state is a float product, the rest double.
-            state = _mm_cvtpd_ps (_mm_add_pd (_mm_cvtps_pd (_mm_mul_ps (coefficient, state)),
-                                              _mm_mul_pd (oneMinus, _mm_cvtps_pd (e))));
-
-            return _mm_cvtps_pd (_mm_mul_ps (_mm_sub_ps (e, state), compensation));
+            const auto feed = _mm_loadh_pd (_mm_load_sd (firstFeed + i), secondFeed + i);
+            state = _mm_cvtpd_ps (_mm_add_pd (_mm_cvtps_pd (_mm_mul_ps (coefficient, state)), feed));
+            _mm_store_ss (firstState + i, state);
+            _mm_store_ss (secondState + i, _mm_shuffle_ps (state, state, 0x55));
         }
 
+        float first() const noexcept    { return _mm_cvtss_f32 (state); }
+        float second() const noexcept   { return _mm_cvtss_f32 (_mm_shuffle_ps (state, state, 0x55)); }
+
         __m128 coefficient, state;
-        __m128d oneMinus;
     };
 
-    // The blockers of C channels (2 or 4) in pairs, with the blend after
-    // them: per lane OnePoleLP::step, then the saturator's blend.
+    // The blockers of C channels (2 or 4), in pairs.
     template <std::size_t C>
-    struct BlockerLanes
+    struct Blockers
     {
         static constexpr std::size_t numPairs = C / 2;
 
-        explicit BlockerLanes (const StageCascade::Channel (&ch)[C]) noexcept
+        explicit Blockers (const StageCascade::Channel (&ch)[C]) noexcept
             : pairs (makePairs (ch, std::make_index_sequence<numPairs>())) {}
 
         template <std::size_t... P>
@@ -181,27 +181,18 @@ namespace
             return { BlockerPair (*ch[2 * P].blocker, *ch[2 * P + 1].blocker)... };
         }
 
-        [[gnu::always_inline]] void step (double* const (&x)[C], const float* const (&gains)[C],
-                                          const float* const (&shaped)[C], int i, __m128 compensation) noexcept
+        [[gnu::always_inline]] void step (const double* const (&feeds)[C], float* const (&states)[C], int i) noexcept
         {
             for (std::size_t p = 0; p < numPairs; ++p)
-            {
-                const auto y = pairs[p].step (shaped[2 * p][i], shaped[2 * p + 1][i], compensation);
-                auto& a = x[2 * p][i];
-                auto& b = x[2 * p + 1][i];
-                a = (1.0f - gains[2 * p][i]) * a + _mm_cvtsd_f64 (y);
-                b = (1.0f - gains[2 * p + 1][i]) * b + _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y));
-            }
+                pairs[p].step (feeds[2 * p], feeds[2 * p + 1], states[2 * p], states[2 * p + 1], i);
         }
 
         void store (const StageCascade::Channel (&ch)[C]) const noexcept
         {
             for (std::size_t p = 0; p < numPairs; ++p)
             {
-                alignas (16) float states[4];
-                _mm_store_ps (states, pairs[p].state);
-                ch[2 * p].blocker->state = states[0];
-                ch[2 * p + 1].blocker->state = states[1];
+                ch[2 * p].blocker->state = pairs[p].first();
+                ch[2 * p + 1].blocker->state = pairs[p].second();
             }
         }
 
@@ -209,18 +200,15 @@ namespace
     };
 
     template <>
-    struct BlockerLanes<1>
+    struct Blockers<1>
     {
-        explicit BlockerLanes (const StageCascade::Channel (&ch)[1]) noexcept
+        explicit Blockers (const StageCascade::Channel (&ch)[1]) noexcept
             : coefficient (ch[0].blocker->coefficient), state (ch[0].blocker->state) {}
 
-        [[gnu::always_inline]] void step (double* const (&x)[1], const float* const (&gains)[1],
-                                          const float* const (&shaped)[1], int i, __m128 compensation) noexcept
+        [[gnu::always_inline]] void step (const double* const (&feeds)[1], float* const (&states)[1], int i) noexcept
         {
-            auto e = shaped[0][i];
-            e -= OnePoleLP::step (coefficient, state, e);
-            const double y = e * _mm_cvtss_f32 (compensation);
-            x[0][i] = (1.0f - gains[0][i]) * x[0][i] + y;
+            state = (float) (coefficient * state + feeds[0][i]);
+            states[0][i] = state;
         }
 
         void store (const StageCascade::Channel (&ch)[1]) const noexcept { ch[0].blocker->state = state; }
@@ -248,11 +236,13 @@ namespace
         return outOfRange == 0;
     }
 
-    // The cascade on C channels of at most runLength samples, pipelined: the
-    // shapes of one group of samples are made eight vectors side by side
-    // while the blockers, whose states run from sample to sample, blend the
-    // group before, a few steps between each stage of the shapes; so the
-    // blockers' waits are filled.
+    // The cascade on C channels of at most runLength samples, pipelined:
+    // the shapes of one group of samples are made eight vectors side by
+    // side while the blockers, whose states run from sample to sample, step
+    // through the group before, a few steps between each stage of the
+    // shapes; so the blockers' waits are filled. What comes before and after
+    // the blockers' chain (their feed, the compensation and the blend) runs
+    // in vector lanes over whole groups.
     template <std::size_t C>
     VOREX_WIDE_VECTORS
     void renderRun (const StageCascade::Channel (&ch)[C], int n, float compensation) noexcept
@@ -261,45 +251,40 @@ namespace
         constexpr int group = (int) perChannel * lanes;
         constexpr int stepsPerFill = (group + fillsPerShape - 1) / fillsPerShape;
 
-        double* x[C];
-        const float* gains[C];
-        float inputs[C][runLength], shapes[C][runLength];
-        const float* shaped[C];
+        float inputs[C][runLength], shapes[C][runLength], states[C][runLength];
+        double feeds[C][runLength];
+        const double* feedsOf[C];
+        float* statesOf[C];
+        double oneMinus[C];
         auto allInRange = true;
 
         for (std::size_t c = 0; c < C; ++c)
         {
-            x[c] = ch[c].samples;
-            gains[c] = ch[c].gains;
-            shaped[c] = shapes[c];
-            allInRange = blendedInputs (x[c], gains[c], inputs[c], n) && allInRange;
+            feedsOf[c] = feeds[c];
+            statesOf[c] = states[c];
+            oneMinus[c] = 1.0 - ch[c].blocker->coefficient;
+            allInRange = blendedInputs (ch[c].samples, ch[c].gains, inputs[c], n) && allInRange;
         }
 
-        BlockerLanes<C> blockers (ch);
-        const auto factor = _mm_set1_ps (compensation);
-        int next = 0;
-
-        if (! allInRange)
+        const auto feed = [&] (int from, int to) noexcept
         {
             for (std::size_t c = 0; c < C; ++c)
-                for (int i = 0; i < n; ++i)
-                    shapes[c][i] = StageCascade::shape (inputs[c][i]);
+                for (int i = from; i < to; ++i)
+                    feeds[c][i] = oneMinus[c] * (double) shapes[c][i];
+        };
 
-            for (; next < n; ++next)
-                blockers.step (x, gains, shaped, next, factor);
+        Blockers<C> blockers (ch);
+        int next = 0, end = 0;
 
-            blockers.store (ch);
-            return;
-        }
-
-        int end = 0;
         auto fill = [&] () noexcept
         {
             for (int s = 0; s < stepsPerFill && next < end; ++s, ++next)
-                blockers.step (x, gains, shaped, next, factor);
+                blockers.step (feedsOf, statesOf, next);
         };
 
-        const auto whole = n - n % group;
+        // A run with an input out of the fast sine's range takes the
+        // general shaper for every sample, without the pipeline.
+        const auto whole = allInRange ? n - n % group : 0;
 
         for (int start = 0; start < whole; start += group)
         {
@@ -316,6 +301,7 @@ namespace
             while (next < end)
                 fill();
 
+            feed (start, start + group);
             end = start + group;
         }
 
@@ -323,10 +309,22 @@ namespace
             for (int i = whole; i < n; ++i)
                 shapes[c][i] = StageCascade::shape (inputs[c][i]);
 
+        feed (whole, n);
+
         for (; next < n; ++next)
-            blockers.step (x, gains, shaped, next, factor);
+            blockers.step (feedsOf, statesOf, next);
 
         blockers.store (ch);
+
+        // x = (1 - g) x + (shape - state) compensation.
+        for (std::size_t c = 0; c < C; ++c)
+        {
+            auto* x = ch[c].samples;
+            const auto* g = ch[c].gains;
+
+            for (int i = 0; i < n; ++i)
+                x[i] = (1.0f - g[i]) * x[i] + (double) ((shapes[c][i] - states[c][i]) * compensation);
+        }
     }
 }
 
