@@ -105,8 +105,7 @@ void K27GUI::timerCallback (int timerID)
 void K27GUI::handOverModifiedMarker()
 {
     stopTimer (handOverTimer);
-    processor.redDot = false;
-    processor.startTimer (0, 400);
+    processor.handBackModifiedMarker();
 }
 
 float K27GUI::quantiseLevelReadout (float averageDb) noexcept
@@ -155,7 +154,7 @@ void K27GUI::updateReadouts()
 void K27GUI::markEditorOnlyChange()
 {
     processor.infoDumpPending = true;
-    processor.redDot = true;
+    processor.markModified();
 }
 
 //==============================================================================

@@ -109,8 +109,7 @@ PluginEditor::~PluginEditor()
     // must record the modified marker again.
     if (isTimerRunning (handOverTimer))
         handOverModifiedMarker();
-    if (! processor.isTimerRunning (0))
-        processor.startTimer (0, 400);
+    processor.resumeModifiedMarker();
 
     // Closed while the section gesture was held: nothing stays switched off.
     processor.highpassEnabled = true;
@@ -288,10 +287,8 @@ void PluginEditor::timerCallback (int timerID)
 void PluginEditor::handOverModifiedMarker()
 {
     // The marker raised while the editor set itself up is dropped.
-    processor.stopTimer (0);
     stopTimer (handOverTimer);
-    processor.redDot = false;
-    processor.startTimer (0, 400);
+    processor.handBackModifiedMarker();
     gui.presetBar.resized();
 }
 
@@ -345,7 +342,7 @@ void PluginEditor::resynchroniseAfterPresetLoad()
     gui.saveCurrentPluginWindowSize(); // the window keeps its size
 
     // The changes made here are not the user's: hold the marker for a second.
-    processor.stopTimer (0);
+    processor.takeOverModifiedMarker();
     startTimer (handOverTimer, 1000);
     checkVersionFromState();
 }

@@ -109,7 +109,7 @@ void PluginEditor::setDefaultSize()
     // preset to hold it for new instances.
     gui.saveCurrentPluginWindowSize();
     processor.infoDumpPending = true;
-    processor.redDot = true;
+    processor.markModified();
 }
 
 //==============================================================================

@@ -207,7 +207,7 @@ void PresetManagerGui::rescan (juce::NotificationType notification)
 void PresetManagerGui::clearRedDot()
 {
     processor.setEXTRAState (0, Globals::pRedDotState, Globals::pEXTRATree);
-    processor.redDot = false;
+    processor.clearModified();
 }
 
 void PresetManagerGui::setPresetNameIntoParameters (juce::String name)
@@ -274,7 +274,7 @@ bool PresetManagerGui::writeCurrentState (const juce::File& target, const juce::
 {
     // What a failed write must put back.
     const auto previousRedDot = processor.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree);
-    const bool previousMarker = processor.redDot.load();
+    const bool previousMarker = processor.isModified();
     juce::var previousName;
     {
         const juce::ScopedLock lock (processor.getStateLock());
@@ -306,7 +306,7 @@ bool PresetManagerGui::writeCurrentState (const juce::File& target, const juce::
     if (previousRedDot.toString() != invalidTree)
         processor.setEXTRAState (previousRedDot, Globals::pRedDotState, Globals::pEXTRATree);
     if (previousMarker)
-        processor.redDot = true;
+        processor.markModified();
 
     showMessage (juce::translate ("Error whilst saving"), juce::translate ("Couldn't write to the specified file!"));
     return false;

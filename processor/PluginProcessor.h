@@ -259,6 +259,29 @@ public:
     PresetManager presetManager;
     juce::Array<juce::File> presetFileList;
     std::atomic<bool> redDot { false };
+
+    // The modified marker (redDot). Every parameter change and editor-only
+    // setting raises it; timer 0 records it in the settings while the
+    // processor holds it. An editor that opens or takes up a loaded preset
+    // takes it over for a moment, so its own changes do not count as the
+    // user's, and hands it back, dropping what was raised meanwhile. The
+    // editor and its panel go through these alone.
+    void markModified() noexcept { redDot = true; }
+    void clearModified() noexcept { redDot = false; }
+    bool isModified() const noexcept { return redDot.load(); }
+    void takeOverModifiedMarker() { stopTimer (0); }
+    void handBackModifiedMarker()
+    {
+        redDot = false;
+        startTimer (0, 400);
+    }
+    // Records the marker again if nobody holds it, keeping what was raised.
+    void resumeModifiedMarker()
+    {
+        if (! isTimerRunning (0))
+            startTimer (0, 400);
+    }
+    bool isRecordingModifiedMarker() const noexcept { return isTimerRunning (0); }
     juce::MemoryBlock abStates[2];
     int abIndex = 0;
     juce::UndoManager undoManager;
