@@ -162,10 +162,12 @@ void PresetManagerGui::timerCallback (int timerID)
     if (timerID != 0)
         return;
 
+    // Compares and records the same thing, the stored marker, so an
+    // unchanged dot asks for no repaint.
     const int stored = (int) processor.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree);
     if (stored != shownRedDot)
     {
-        shownRedDot = processor.redDot.load() ? 1 : 0;
+        shownRedDot = stored;
         repaint();
     }
 }

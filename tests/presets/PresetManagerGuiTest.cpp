@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestEnvironment.h"
+#include "laf/LafTestSupport.h"
 #include "presets/PresetManagerGui.h"
 #include "processor/Globals.h"
 #include "processor/PluginProcessor.h"
@@ -534,6 +535,39 @@ TEST_F (PresetBarTest, TheRedDotShowsChangesSinceTheLastLoadOrSave)
     EXPECT_NE (dotPixel(), juce::Colours::red);
     processor->timerCallback (0); // nothing changed since the save
     EXPECT_NE (dotPixel(), juce::Colours::red);
+}
+
+TEST_F (PresetBarTest, TheDotRepaintsWhenTheStoredMarkerChangesAndOnlyThen)
+{
+    makeBar();
+    runQueuedCallbacks();
+    bar->timerCallback (0);
+    auto repaints = laftest::countRepaints (*bar);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int ticks, expectedRepaints;
+    };
+
+    const Step steps[] = {
+        { "nothing changed", [] {}, 5, 0 },
+        { "a change is recorded", [this] { setThreshold (-5.0f); processor->timerCallback (0); }, 1, 1 },
+        { "it stays marked", [] {}, 5, 0 },
+        { "a further change while marked", [this] { setThreshold (-6.0f); processor->timerCallback (0); }, 5, 0 },
+        { "saved", [this] { bar->buttonClicked (&bar->saveButton); }, 1, 1 },
+        { "it stays clean", [this] { processor->timerCallback (0); }, 5, 0 },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.act();
+        *repaints = 0;
+        for (int i = 0; i < step.ticks; ++i)
+            bar->timerCallback (0);
+        EXPECT_EQ (*repaints, step.expectedRepaints) << step.what;
+    }
 }
 
 TEST_F (PresetBarTest, LayoutScalesTheDesignToTheBarsSize)
