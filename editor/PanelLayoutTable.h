@@ -69,6 +69,15 @@ namespace PanelLayout
         }
     };
 
+    // The framework's corner resizer, drawn over the panel at the window's
+    // bottom right: 18 window pixels square at every size, so 36 design
+    // pixels at the base size, the most it ever covers of the design space.
+    constexpr float cornerResizerPixels = 18.0f;
+    constexpr Rect cornerResizer { designWidth - cornerResizerPixels * designWidth / baseWidth,
+                                   designHeight - cornerResizerPixels * designHeight / baseHeight,
+                                   cornerResizerPixels * designWidth / baseWidth,
+                                   cornerResizerPixels * designHeight / baseHeight };
+
     // The rectangle a row covers in the design space, before any scaling or
     // truncation to pixels.
     constexpr Rect designRect (const Row& row) noexcept
@@ -170,7 +179,8 @@ namespace PanelLayout
         { { "intrim" }, Rule::P, 49, 362, 102, 65 },
         { { "outtrim" }, Rule::P, 2196, 364, 102, 65 },
         { { "o2pos" }, Rule::P, 2075.5f, 310, 90, 36 },
-        { { "saveWindowSizeButton" }, Rule::T, 2264, 660, 70, 32 },
+        // Left of the window's corner resizer, which would cover it otherwise.
+        { { "saveWindowSizeButton" }, Rule::T, 2222, 660, 70, 32 },
         { { "metermode" }, Rule::T, 1124, 119, 69, 37 },
         { { "presetThemeSlider" }, Rule::P, 2282, 68, 30, 30 },
         { { "presetBar" }, Rule::M, 1160, 24, 630, 38 },

@@ -1,6 +1,7 @@
 // The backgrounds print their labels, scales, rules and screws in free panel
-// space only: never under a control of the layout, the meter face or each
-// other.
+// space only: never under a control of the layout, the meter face, the
+// window's corner resizer or each other; the words controls carry in their
+// own images stay clear of the other controls and the resizer too.
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,22 @@ namespace
     using PanelArt::Screw;
     using PanelArt::Style;
 
+    // A word a control carries, placed by hand.
+    struct PlacedWord
+    {
+        const char* text;
+        const char* control;
+        PanelLayout::Rect area;
+
+        PanelLayout::Rect box() const { return area; }
+    };
+
+    template <typename Words = std::vector<PlacedWord>>
     std::vector<std::string> overlapsOf (const std::vector<Label>& labels, const std::vector<Screw>& screws,
-                                         const std::vector<Rule>& rules)
+                                         const std::vector<Rule>& rules, const Words& words = {})
     {
         std::vector<std::string> found;
-        const int count = PanelArt::checkPanelLabels (labels, screws, rules, [&] (const PanelArt::Overlap& o)
+        const int count = PanelArt::checkPanelLabels (labels, screws, rules, words, [&] (const PanelArt::Overlap& o)
         {
             found.push_back (std::string (o.what) + " / " + o.under);
         });
@@ -36,7 +48,7 @@ TEST (PanelArtworkLabels, NothingIsPrintedUnderAControl)
     const std::vector<Screw> screws (PanelArt::screws.begin(), PanelArt::screws.end());
     const std::vector<Rule> rules (PanelArt::rules.begin(), PanelArt::rules.end());
 
-    const auto found = overlapsOf (labels, screws, rules);
+    const auto found = overlapsOf (labels, screws, rules, PanelArt::controlLabels);
     EXPECT_TRUE (found.empty()) << found.size() << " overlaps, first: " << (found.empty() ? "" : found.front());
 }
 
@@ -48,23 +60,32 @@ TEST (PanelArtworkLabels, EveryKindOfOverlapIsCaught)
     const Screw freeScrew { 18.0f, 68.0f };
     ASSERT_TRUE (overlapsOf ({ free }, { freeScrew }, {}).empty());
 
-    struct Case { const char* what; std::vector<Label> labels; std::vector<Screw> screws; std::vector<Rule> rules; const char* under; };
+    // The window-size button's word where the button stood before it moved
+    // left of the resizer.
+    const auto& sizeWord = *PanelArt::controlLabelOf ("saveWindowSizeButton");
+    const PlacedWord sizeWordInTheCorner { sizeWord.text, sizeWord.control, sizeWord.boxIn ({ 2264.0f, 660.0f, 70.0f, 32.0f }) };
+    const PlacedWord sizeWordOnMixPosition { sizeWord.text, sizeWord.control, { 2080.0f, 615.0f, 30.0f, 20.0f } };
+
+    struct Case { const char* what; std::vector<Label> labels; std::vector<Screw> screws; std::vector<Rule> rules; std::vector<PlacedWord> words; const char* under; };
     const Case cases[] = {
-        { "label on the threshold knob", { { "X", Style::control, 155.0f, 200.0f, 40.0f } }, {}, {}, "trshld" },
-        { "label one pixel into the ratio knob's top", { { "X", Style::control, 413.0f, 142.0f, 40.0f } }, {}, {}, "ratio" },
-        { "label on a readout", { { "X", Style::scale, 878.0f, 132.0f, 20.0f } }, {}, {}, "leftReadoutLabel" },
-        { "label on an editor button", { { "X", Style::caption, 1550.0f, 25.0f, 20.0f } }, {}, {}, "abSwitch" },
-        { "label on the meter face", { { "X", Style::caption, 1010.0f, 100.0f, 40.0f } }, {}, {}, "meter face" },
-        { "screw under a fader", {}, { { 1075.0f, 590.0f } }, {}, "gainrl" },
-        { "rule through the EQ LEDs", {}, {}, { { 1980.0f, 2050.0f, 130.0f } }, "inEqLed" },
-        { "two labels on each other", { free, { "Y", Style::caption, 1170.0f, 70.0f, 20.0f } }, {}, {}, "FREE" },
-        { "label off the panel", { { "X", Style::caption, 2330.0f, 400.0f, 20.0f } }, {}, {}, "the panel's edge" },
+        { "label on the threshold knob", { { "X", Style::control, 155.0f, 200.0f, 40.0f } }, {}, {}, {}, "trshld" },
+        { "label one pixel into the ratio knob's top", { { "X", Style::control, 413.0f, 142.0f, 40.0f } }, {}, {}, {}, "ratio" },
+        { "label on a readout", { { "X", Style::scale, 878.0f, 132.0f, 20.0f } }, {}, {}, {}, "leftReadoutLabel" },
+        { "label on an editor button", { { "X", Style::caption, 1550.0f, 25.0f, 20.0f } }, {}, {}, {}, "abSwitch" },
+        { "label on the meter face", { { "X", Style::caption, 1010.0f, 100.0f, 40.0f } }, {}, {}, {}, "meter face" },
+        { "label under the corner resizer", { { "X", Style::caption, 2320.0f, 680.0f, 20.0f } }, {}, {}, {}, "corner resizer" },
+        { "screw under a fader", {}, { { 1075.0f, 590.0f } }, {}, {}, "gainrl" },
+        { "rule through the EQ LEDs", {}, {}, { { 1980.0f, 2050.0f, 130.0f } }, {}, "inEqLed" },
+        { "two labels on each other", { free, { "Y", Style::caption, 1170.0f, 70.0f, 20.0f } }, {}, {}, {}, "FREE" },
+        { "label off the panel", { { "X", Style::caption, 2330.0f, 400.0f, 20.0f } }, {}, {}, {}, "the panel's edge" },
+        { "a control's word under the corner resizer", {}, {}, {}, { sizeWordInTheCorner }, "corner resizer" },
+        { "a control's word on another control", {}, {}, {}, { sizeWordOnMixPosition }, "mixpos" },
     };
 
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto found = overlapsOf (c.labels, c.screws, c.rules);
+        const auto found = overlapsOf (c.labels, c.screws, c.rules, c.words);
         bool named = false;
         for (auto& f : found)
             named = named || f.find (c.under) != std::string::npos;

@@ -10,6 +10,7 @@
 #include "editor/SettingsMenu.h"
 #include "laf/EmbeddedImages.h"
 #include "laf/LafTestSupport.h"
+#include "tools/artwork/PanelLabels.h"
 
 #include <cmath>
 #include <limits>
@@ -145,6 +146,32 @@ TEST_F (EditorWindowTest, IsResizableByTheHostAndTheCornerWithinTheDisplayOnTheR
         EXPECT_TRUE (juce::Rectangle<int> (0, 0, 1728, 972).contains (got)) << got.toString();
         EXPECT_EQ (e.gui.getBounds(), got);
         EXPECT_EQ (corner->getRight(), got.getWidth());
+    }
+}
+
+TEST_F (EditorWindowTest, TheCornerResizerLeavesTheWindowSizeButtonAndItsWordClearAtEverySize)
+{
+    const auto& word = *PanelArt::controlLabelOf ("saveWindowSizeButton");
+    auto& e = openEditor();
+    auto* corner = cornerResizerOf (e);
+    ASSERT_NE (corner, nullptr);
+
+    // The base size, sizes between, and the largest the test display allows.
+    for (auto size : { juce::Point<int> (1167, 346), { 1774, 526 }, { 2304, 683 }, { 2592, 768 } })
+    {
+        SCOPED_TRACE (size.toString());
+        e.setSize (size.x, size.y);
+        ASSERT_EQ (e.gui.getBounds(), e.getLocalBounds());
+        ASSERT_TRUE (corner->isVisible());
+        ASSERT_EQ (corner->getBounds().getBottomRight(), size);
+
+        const auto button = e.gui.saveWindowSizeButton.getBounds();
+        const auto box = word.boxIn ({ (float) button.getX(), (float) button.getY(), (float) button.getWidth(), (float) button.getHeight() });
+        const juce::Rectangle<float> wordArea (box.x, box.y, box.w, box.h);
+
+        EXPECT_FALSE (corner->getBounds().intersects (button)) << button.toString();
+        EXPECT_FALSE (corner->getBounds().toFloat().intersects (wordArea)) << wordArea.toString();
+        EXPECT_TRUE (button.toFloat().contains (wordArea));
     }
 }
 

@@ -92,7 +92,7 @@ namespace
                 { ButtonLAF::grooveLed, 182, 589, 79, 79, true }, { ButtonLAF::grooveLed, 308, 589, 79, 79, false },
                 { ButtonLAF::rmsPeakText, 1124, 119, 69, 37, true }, { ButtonLAF::rmsPeakSlide, 1131, 370, 91, 34, false },
                 { ButtonLAF::vuInput, 862, 597, 50, 35, false }, { ButtonLAF::vuOutput, 1408, 597, 50, 35, true },
-                { ButtonLAF::saveWindowSize, 2264, 660, 70, 32, false },
+                { ButtonLAF::saveWindowSize, 2222, 660, 70, 32, false },
                 // Editor and preset-bar buttons, shown in the preset bar's stretch.
                 { ButtonLAF::menu, 850, 6, 62, 38, false }, { ButtonLAF::oversampling, 916, 6, 60, 38, true },
                 { ButtonLAF::abSwitch, 980, 6, 96, 38, true }, { ButtonLAF::abCopy, 1080, 6, 64, 38, false },

@@ -404,7 +404,8 @@ int main (int argc, char** argv)
     juce::int64 total = 0;
 
     // The backgrounds print nothing under a control.
-    int overlaps = PanelArt::checkPanelLabels (PanelArt::labels, PanelArt::screws, PanelArt::rules, [] (const PanelArt::Overlap& o)
+    int overlaps = PanelArt::checkPanelLabels (PanelArt::labels, PanelArt::screws, PanelArt::rules, PanelArt::controlLabels,
+                                               [] (const PanelArt::Overlap& o)
     {
         std::cerr << "printed under a control: " << o.what << " / " << o.under << "\n";
     });

@@ -239,7 +239,10 @@ namespace art
             g.drawLine (icon.getRight() - 3.0f, icon.getY() + 3.0f, icon.getRight() - 7.0f, icon.getY() + 3.0f, 1.4f);
             g.drawLine (icon.getRight() - 3.0f, icon.getY() + 3.0f, icon.getRight() - 3.0f, icon.getY() + 7.0f, 1.4f);
 
-            litText (g, "SIZE", b.withTrimmedLeft (19.0f).withTrimmedRight (1.0f), 11.0f, colour, on);
+            // Where the layout's overlap check expects the word.
+            const auto& word = *PanelArt::controlLabelOf ("saveWindowSizeButton");
+            const auto box = word.boxIn ({ b.getX(), b.getY(), b.getWidth(), b.getHeight() });
+            litText (g, word.text, { box.x, box.y, box.w, box.h }, 11.0f, colour, on);
         });
     }
 

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 // What the backgrounds print around the controls: engraved section titles,
-// control names, scale marks and screws, as plain data. Everything printed
-// must lie in free panel space, never under a control: checkPanelLabels
-// tests every box against every control rectangle of the layout, and the
-// generator refuses to draw backgrounds that break that.
+// control names, scale marks and screws, as plain data, and the words that
+// controls carry in their own images. Everything printed must lie in free
+// panel space, never under a control or the window's corner resizer:
+// checkPanelLabels tests every box against every control rectangle of the
+// layout, and the generator refuses to draw backgrounds that break that.
 namespace PanelArt
 {
     using PanelLayout::Rect;
@@ -77,9 +79,48 @@ namespace PanelArt
         Rect area;
     };
 
-    inline constexpr std::array<Obstacle, 1> obstacles { {
+    inline constexpr std::array<Obstacle, 2> obstacles { {
         { "meter face", { 991.0f, 85.0f, 338.0f, 339.0f } },
+        { "corner resizer", PanelLayout::cornerResizer },
     } };
+
+    // A word a control's own images carry, as a part of the control: its box
+    // in fractions of the control's width and height. The control's artwork
+    // draws the word there, and the word must stay as clear of everything
+    // else as a printed label.
+    struct ControlLabel
+    {
+        const char* text;
+        const char* control; // the layout's name of the control
+        float left, top, right, bottom;
+
+        // The box when the control covers `area`.
+        constexpr Rect boxIn (Rect area) const noexcept
+        {
+            return { area.x + left * area.w, area.y + top * area.h, (right - left) * area.w, (bottom - top) * area.h };
+        }
+
+        // The box where the layout places the control.
+        constexpr Rect box() const noexcept
+        {
+            const auto* row = PanelLayout::find (control);
+            return row != nullptr ? boxIn (PanelLayout::designRect (*row)) : Rect {};
+        }
+    };
+
+    inline constexpr std::array<ControlLabel, 1> controlLabels { {
+        // Right of the window-size button's icon (19 of its 50 pixels wide).
+        { "SIZE", "saveWindowSizeButton", 19.0f / 50.0f, 0.0f, 49.0f / 50.0f, 1.0f },
+    } };
+
+    // The word a control carries, or null.
+    constexpr const ControlLabel* controlLabelOf (std::string_view control) noexcept
+    {
+        for (auto& label : controlLabels)
+            if (control == label.control)
+                return &label;
+        return nullptr;
+    }
 
     // Level meter scale: the meters light linearly in dB from -60 at the
     // bottom (y 597.5) to 0 at the top (y 157.5).
@@ -188,9 +229,12 @@ namespace PanelArt
 
     // Calls found (Overlap) for every printed thing that shares area with a
     // control rectangle, an obstacle, another printed thing or the edge of
-    // the panel. Returns how many there were.
-    template <typename Labels, typename Screws, typename Rules, typename Found>
-    int checkPanelLabels (const Labels& printed, const Screws& screwHeads, const Rules& lines, Found&& found)
+    // the panel, for every word a control carries that shares area with
+    // another control, an obstacle or the edge, and for every control under
+    // the corner resizer. Returns how many there were.
+    template <typename Labels, typename Screws, typename Rules, typename ControlLabels, typename Found>
+    int checkPanelLabels (const Labels& printed, const Screws& screwHeads, const Rules& lines,
+                          const ControlLabels& carried, Found&& found)
     {
         int count = 0;
         auto report = [&] (const char* what, const char* under)
@@ -199,15 +243,35 @@ namespace PanelArt
             ++count;
         };
 
-        auto check = [&] (const char* what, Rect box, const void* self)
+        // The panel's rows and the window's top bar.
+        auto forEachRow = [] (auto&& visit)
         {
             for (auto& row : PanelLayout::rows)
-                if (box.intersects (PanelLayout::designRect (row)))
-                    report (what, row.names[0]);
-
+                visit (row);
             for (auto& row : PanelLayout::editorRows)
-                if (box.intersects (PanelLayout::designRect (row)))
+                visit (row);
+        };
+
+        auto checkControls = [&] (const char* what, Rect box, const char* ownControl)
+        {
+            forEachRow ([&] (const PanelLayout::Row& row)
+            {
+                const bool own = ownControl != nullptr && row.holds (ownControl);
+                if (! own && box.intersects (PanelLayout::designRect (row)))
                     report (what, row.names[0]);
+            });
+
+            for (auto& o : obstacles)
+                if (box.intersects (o.area))
+                    report (what, o.name);
+
+            if (box.x < 0.0f || box.y < 0.0f || box.right() > PanelLayout::designWidth || box.bottom() > PanelLayout::designHeight)
+                report (what, "the panel's edge");
+        };
+
+        auto check = [&] (const char* what, Rect box, const void* self)
+        {
+            checkControls (what, box, nullptr);
 
             for (auto& o : obstacles)
                 if (box.intersects (o.area))
@@ -224,9 +288,6 @@ namespace PanelArt
             for (auto& other : lines)
                 if (&other != self && box.intersects (other.box()))
                     report (what, "rule");
-
-            if (box.x < 0.0f || box.y < 0.0f || box.right() > PanelLayout::designWidth || box.bottom() > PanelLayout::designHeight)
-                report (what, "the panel's edge");
         };
 
         for (auto& label : printed)
@@ -237,6 +298,16 @@ namespace PanelArt
 
         for (auto& line : lines)
             check ("rule", line.box(), &line);
+
+        for (auto& label : carried)
+            checkControls (label.text, label.box(), label.control);
+
+        // The resizer is drawn over whatever control lies under it.
+        forEachRow ([&] (const PanelLayout::Row& row)
+        {
+            if (PanelLayout::designRect (row).intersects (PanelLayout::cornerResizer))
+                report (row.names[0], "corner resizer");
+        });
 
         return count;
     }
