@@ -69,7 +69,7 @@ TEST_F (EditorWindowTest, OpensAtTheStoredSizeWithinTheLimitsAndOnTheRatio)
         const char* what;
         juce::var width, height;
         juce::Rectangle<int> screen;
-        juce::Point<int> expected; // {0, 0}: any size inside the limits on the ratio
+        juce::Point<int> expected;
     };
 
     const juce::var missing; // not stored at all
@@ -79,15 +79,17 @@ TEST_F (EditorWindowTest, OpensAtTheStoredSizeWithinTheLimitsAndOnTheRatio)
         { "2334 x 692 as stored text", "2334", "692", display, { 2334, 692 } },
         { "the same on a 1920 x 1080 display", 2334, 692, xvfbScreen, { 1728, 512 } },
         { "1750 x 519", "1750", "519", display, { 1750, 519 } },
-        { "off the ratio", 2000, 400, display, {} },
-        { "off the ratio the other way", 1300, 900, display, {} },
+        // The width stays; the height comes onto the ratio.
+        { "off the ratio", 2000, 400, display, { 2000, 593 } },
+        { "off the ratio the other way", 1300, 900, display, { 1300, 385 } },
         { "abc", "abc", "abc", display, { 1167, 346 } },
         { "NaN", nan, nan, display, { 1167, 346 } },
         { "NaN as text", "nan", "nan", display, { 1167, 346 } },
         { "-5", -5, -5, display, { 1167, 346 } },
         { "width only", 2334, missing, display, { 1167, 346 } },
-        { "1e20", 1.0e20, 1.0e20, display, {} },
-        { "1e20 as text", "1e20", "1e20", display, {} },
+        // The largest window of the display (2592 x 1620), on the ratio.
+        { "1e20", 1.0e20, 1.0e20, display, { 2592, 768 } },
+        { "1e20 as text", "1e20", "1e20", display, { 2592, 768 } },
         { "infinity", std::numeric_limits<double>::infinity(), 700, display, { 1167, 346 } },
         { "below the base size", 600, 178, display, { 1167, 346 } },
         { "a display too small for more", 2334, 692, small, { 1167, 346 } },
@@ -105,11 +107,7 @@ TEST_F (EditorWindowTest, OpensAtTheStoredSizeWithinTheLimitsAndOnTheRatio)
         const auto bounds = openEditor().getLocalBounds();
         const auto largest = PluginEditor::maximumWindowSize (c.screen);
 
-        if (c.expected != juce::Point<int>())
-        {
-            EXPECT_EQ (bounds.getBottomRight(), c.expected) << c.what;
-        }
-
+        EXPECT_EQ (bounds.getBottomRight(), c.expected) << c.what;
         EXPECT_TRUE (onAspectRatio (bounds)) << c.what << ": " << bounds.toString();
         EXPECT_GE (bounds.getWidth(), 1167) << c.what;
         EXPECT_GE (bounds.getHeight(), 346) << c.what;
