@@ -1,60 +1,41 @@
 // Pictures of the whole editor window as a host shows it, at the design size:
-// in each theme with audio running through the processor, and with the about
-// box open. Checks that every theme draws its own window with the controls
-// on it and that the about box lies over a blurred picture of the window.
-// The files go to the test's temporary folder, or to the folder named by
-// VOREX_GALLERY_DIR (docs/screenshots holds the committed ones).
+// in each theme with its meters showing a signal, and with the about box open.
+// Checks that every theme draws its own window with the controls on it, that
+// the about box lies over a blurred picture of the window, and that each
+// picture matches the one committed in docs/screenshots (VOREX_GALLERY_DIR
+// rewrites them, see laf/ScreenshotCheck.h).
 
 #include "EditorWindowTestSupport.h"
 
 #include "editor/SettingsMenu.h"
 #include "laf/EmbeddedImages.h"
 #include "laf/LafTestSupport.h"
-
-#include <cmath>
+#include "laf/ScreenshotCheck.h"
 
 namespace
 {
     using P = PluginProcessor;
 
-    juce::File screenshotFolder()
+    // What the processor publishes while a loud stereo signal is being
+    // compressed, clipped and limited, as fixed values, so the meters show
+    // the same thing on every run.
+    void publishASignal (PluginProcessor& p)
     {
-        const auto named = juce::SystemStats::getEnvironmentVariable ("VOREX_GALLERY_DIR", {});
-        return named.isNotEmpty() ? juce::File (named) : vorex::test::makeTempFolder ("screenshots");
-    }
+        p.setRateAndBufferSizeDetails (48000.0, 512);
+        p.prepareToPlay (48000.0, 512);
 
-    void writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
-
-    // A second of a loud stereo signal with a quieter side chain, so that the
-    // meters, the gain reduction and the clipper have something to show.
-    void runAudio (PluginProcessor& p)
-    {
-        constexpr double rate = 48000.0;
-        constexpr int block = 512;
-        p.setRateAndBufferSizeDetails (rate, block);
-        p.prepareToPlay (rate, block);
-
-        juce::AudioBuffer<float> buffer (p.getTotalNumInputChannels(), block);
-        juce::MidiBuffer midi;
-        double phase = 0.0;
-
-        for (int b = 0; b < (int) rate / block; ++b)
-        {
-            for (int i = 0; i < block; ++i)
-            {
-                const auto s = (float) (0.7 * std::sin (phase) + 0.2 * std::sin (3.1 * phase));
-                phase += juce::MathConstants<double>::twoPi * 220.0 / rate;
-                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                    buffer.setSample (ch, i, ch < 2 ? s * (ch == 0 ? 1.0f : 0.8f) : 0.1f * s);
-            }
-            p.processBlock (buffer, midi);
-        }
+        p.inRmsLeft = -9.5f;
+        p.inRmsRight = -11.0f;
+        p.outRmsLeft = -12.5f;
+        p.outRmsRight = -14.0f;
+        p.inPeakHoldLeft = 0.7f;
+        p.inPeakHoldRight = 0.56f;
+        p.outPeakHoldLeft = 0.5f;
+        p.outPeakHoldRight = 0.4f;
+        p.gainReductionDb = 9.3f;
+        p.clipperGainReduction = 1.6f;
+        p.limiterGainReduction = 0.8f;
+        p.grLimitReached = 0;
     }
 
     int differingPixelsIn (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
@@ -65,9 +46,6 @@ namespace
 
 TEST_F (EditorWindowTest, ScreenshotsOfTheWholeWindowInEachThemeAndWithTheAboutBox)
 {
-    const auto folder = screenshotFolder();
-    ASSERT_TRUE (folder.createDirectory());
-
     struct Shot
     {
         const char* option;
@@ -89,7 +67,7 @@ TEST_F (EditorWindowTest, ScreenshotsOfTheWholeWindowInEachThemeAndWithTheAboutB
         setParameter (P::paramO2Slider, 40.0f);
         setParameter (P::paramOversamplingButton, 1.0f);
         setParameter (P::paramBypassButton, 0.0f);
-        runAudio (*processor);
+        publishASignal (*processor);
 
         auto& e = openEditor();
         e.setSize (2334, 692);
@@ -98,7 +76,7 @@ TEST_F (EditorWindowTest, ScreenshotsOfTheWholeWindowInEachThemeAndWithTheAboutB
 
         laftest::render (e); // first paints attach the looks
         shot.picture = laftest::render (e);
-        writePng (shot.picture, folder.getChildFile (juce::String ("editor-") + shot.option + ".png"));
+        EXPECT_TRUE (screenshots::matchesCommitted (shot.picture, juce::String ("editor-") + shot.option + ".png"));
 
         // The theme's background with the controls on it: the threshold
         // knob, the meter face and the top bar's menu button are drawn.
@@ -129,7 +107,7 @@ TEST_F (EditorWindowTest, ScreenshotsOfTheWholeWindowInEachThemeAndWithTheAboutB
     e.menuActions.perform (SettingsMenu::about);
     tick (e);
     const auto about = laftest::render (e);
-    writePng (about, folder.getChildFile ("editor-about.png"));
+    EXPECT_TRUE (screenshots::matchesCommitted (about, "editor-about.png"));
 
     const auto box = e.aboutBox.getBounds();
     EXPECT_EQ (box, juce::Rectangle<int> (467, 70, 1400, 553));

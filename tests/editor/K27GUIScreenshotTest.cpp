@@ -1,23 +1,18 @@
 // The whole panel as the window shows it, in each theme at the base size and
-// at the design size: every visible control must draw something, and only
-// inside the rectangle the layout gives it. Writes one picture per theme and
-// size, to the test's temporary folder or to the folder named by
-// VOREX_GALLERY_DIR (docs/screenshots holds the committed ones).
+// at the design size: every visible control must draw something, only inside
+// the rectangle the layout gives it, and the picture must match the committed
+// one in docs/screenshots (VOREX_GALLERY_DIR rewrites them, see
+// laf/ScreenshotCheck.h).
 
 #include "PanelTestSupport.h"
 
 #include "editor/PanelLayoutTable.h"
 #include "laf/LafTestSupport.h"
+#include "laf/ScreenshotCheck.h"
 
 namespace
 {
     using P = PluginProcessor;
-
-    juce::File screenshotFolder()
-    {
-        auto named = juce::SystemStats::getEnvironmentVariable ("VOREX_GALLERY_DIR", {});
-        return named.isNotEmpty() ? juce::File (named) : vorex::test::makeTempFolder ("screenshots");
-    }
 
     // What the window draws: the theme's background stretched over the
     // window, the panel and its children over it; only the area asked for.
@@ -125,8 +120,6 @@ namespace
 
 TEST_F (PanelScreenshotTest, DrawsEveryControlWhereTheLayoutSaysInEveryThemeAndSize)
 {
-    const auto folder = screenshotFolder();
-    ASSERT_TRUE (folder.createDirectory());
     setUpState();
 
     const char* names[] = { "dark", "bright", "grey" };
@@ -172,10 +165,6 @@ TEST_F (PanelScreenshotTest, DrawsEveryControlWhereTheLayoutSaysInEveryThemeAndS
 
             EXPECT_GT (checked, 70);
 
-            auto file = folder.getChildFile ("panel-" + label + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk());
-            EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (whole, out));
+            EXPECT_TRUE (screenshots::matchesCommitted (whole, "panel-" + label + ".png"));
         }
 }

@@ -1,8 +1,8 @@
 // Renders every meter as the panel places it, at its floor, in the middle
 // and at full scale, in each theme; checks that each meter's picture changes
-// between those states and writes one picture per theme for a look by eye.
-// The files go to the test's temporary folder, or to the folder named by
-// VOREX_GALLERY_DIR (docs/screenshots holds the committed ones).
+// between those states and that the sheet of each theme matches the one
+// committed in docs/screenshots (VOREX_GALLERY_DIR rewrites them, see
+// laf/ScreenshotCheck.h).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "editor/GainReductionMeter.h"
 #include "editor/IOMeter.h"
 #include "laf/EmbeddedImages.h"
+#include "laf/LafTestSupport.h"
+#include "laf/ScreenshotCheck.h"
 #include "MeterTestSupport.h"
 
 #include <array>
@@ -107,17 +109,10 @@ namespace
         meters::BrickwallLimiterGRMeter limiter { limiterReduction.source(), limiterReduction.source(), counter.source() };
     };
 
-    juce::File galleryFolder()
-    {
-        auto named = juce::SystemStats::getEnvironmentVariable ("VOREX_GALLERY_DIR", {});
-        return named.isNotEmpty() ? juce::File (named) : vorex::test::makeTempFolder ("gallery");
-    }
 }
 
 TEST (MeterGallery, EveryMeterChangesFromFloorToMiddleToFullScaleInEveryTheme)
 {
-    const auto folder = galleryFolder();
-    ASSERT_TRUE (folder.createDirectory());
     const char* names[] = { "dark", "bright", "grey" };
 
     for (int theme = 0; theme < 3; ++theme)
@@ -144,10 +139,6 @@ TEST (MeterGallery, EveryMeterChangesFromFloorToMiddleToFullScaleInEveryTheme)
             EXPECT_GT (laftest::countDifferentPixels (pictures[1][i], pictures[2][i]), 20) << "middle to full";
         }
 
-        auto file = folder.getChildFile (juce::String ("meters-") + names[theme] + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (sheet, out));
+        EXPECT_TRUE (screenshots::matchesCommitted (sheet, juce::String ("meters-") + names[theme] + ".png"));
     }
 }

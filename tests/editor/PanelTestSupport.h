@@ -64,11 +64,13 @@ protected:
     }
 
     // Lets every meter, ring and readout of the panel settle on the
-    // processor's published values.
+    // processor's published values. The block counter moves on as while
+    // audio runs, so the clip meter holds its reading.
     static void settleMeters (K27GUI& gui, int ticks)
     {
         for (int i = 0; i < ticks; ++i)
         {
+            ++gui.processor.blockCounter;
             for (auto* m : { &gui.inputMeterLeft, &gui.inputMeterRight, &gui.outputMeterLeft, &gui.outputMeterRight })
                 m->timerCallback (0);
             gui.gainReductionMeter.timerCallback (0);

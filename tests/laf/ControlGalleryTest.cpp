@@ -1,8 +1,7 @@
 // Renders one window per theme with the skinned controls placed as on the
-// editor's panel (design space, scale 1), writes them as PNG files for a
-// look by eye, and checks that every control draws and that the themes
-// differ. The files go to the test's temporary folder, or to the folder
-// named by VOREX_GALLERY_DIR.
+// editor's panel (design space, scale 1) and checks that every control draws,
+// that the themes differ and that each window matches the picture committed
+// in docs/screenshots (VOREX_GALLERY_DIR rewrites them, see ScreenshotCheck.h).
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 #include "laf/LabelSliderLAF.h"
 #include "laf/SliderLAF.h"
 #include "LafTestSupport.h"
+#include "ScreenshotCheck.h"
 
 #include <array>
 #include <memory>
@@ -251,20 +251,10 @@ namespace
         std::vector<std::unique_ptr<juce::Component>> controls;
     };
 
-    juce::File galleryFolder()
-    {
-        auto named = juce::SystemStats::getEnvironmentVariable ("VOREX_GALLERY_DIR", {});
-        if (named.isNotEmpty())
-            return juce::File (named);
-
-        return vorex::test::makeTempFolder ("gallery");
-    }
 }
 
 TEST (ControlGallery, EveryControlDrawsInEveryThemeAndTheThemesDiffer)
 {
-    const auto folder = galleryFolder();
-    ASSERT_TRUE (folder.createDirectory());
     juce::Image shots[3];
     const char* names[] = { "dark", "bright", "grey" };
 
@@ -278,11 +268,7 @@ TEST (ControlGallery, EveryControlDrawsInEveryThemeAndTheThemesDiffer)
         for (auto* control : gallery.skinnedControls)
             EXPECT_FALSE (laftest::isBlank (laftest::render (*control))) << "control at " << control->getBounds().toString();
 
-        auto file = folder.getChildFile (juce::String ("gallery-") + names[theme] + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (shots[theme], out));
+        EXPECT_TRUE (screenshots::matchesCommitted (shots[theme], juce::String ("gallery-") + names[theme] + ".png"));
     }
 
     const int pixels = shots[0].getWidth() * shots[0].getHeight();
