@@ -23,7 +23,9 @@ namespace meters
         frames = FilmStrip::cut (EmbeddedImages::get (barImage), numFrames);
         valueRamp.reset (MeterStrip::shortRampSteps);
         valueRamp.setCurrentAndTargetValue (0.0f);
-        startTimer (0, 40);
+        shownFrame = frameIndex();
+        shownText = valueText();
+        startTimer (0, tickMs);
     }
 
     BrickwallLimiterGRMeter::~BrickwallLimiterGRMeter() = default;
@@ -44,9 +46,18 @@ namespace meters
         if (value != previousValue)
             valueRamp.setTargetValue (value);
 
-        repaint();
         valueRamp.skip (stepsPerTick);
         previousValue = value;
+
+        // Only another bar frame or another number is worth a repaint.
+        const int frame = frameIndex();
+        auto text = valueText();
+        if (frame != shownFrame || text != shownText)
+        {
+            shownFrame = frame;
+            shownText = std::move (text);
+            repaint();
+        }
     }
 
     int BrickwallLimiterGRMeter::frameIndex() const

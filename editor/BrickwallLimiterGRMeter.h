@@ -37,6 +37,13 @@ namespace meters
         juce::Rectangle<float> textArea, imageArea;
         float rangeDb = 12.0f; // reduction that fills the bar
 
+        static constexpr int tickMs = 40;
+
+    private:
+        // What was drawn at the last repaint.
+        int shownFrame = 0;
+        juce::String shownText;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrickwallLimiterGRMeter)
     };
 }

@@ -34,7 +34,8 @@ namespace meters
         valueRamp.reset (MeterStrip::shortRampSteps);
         valueRamp.setCurrentAndTargetValue (0.0f);
         setTheme (Globals::bright); // the owner sets its theme right after
-        startTimer (0, 40);
+        shownFrame = frameIndex();
+        startTimer (0, tickMs);
     }
 
     ClipMeter::~ClipMeter() = default;
@@ -74,12 +75,17 @@ namespace meters
             stallTicks = 0;
         }
 
-        if ((double) valueRamp.getNextValue() >= 0.005)
-            repaint();
-
+        valueRamp.getNextValue();
         valueRamp.skip (stepsPerTick);
         previousValue = value;
         previousCounter = counter;
+
+        // Only a bar that moves to another frame is worth a repaint.
+        if (const int frame = frameIndex(); frame != shownFrame)
+        {
+            shownFrame = frame;
+            repaint();
+        }
     }
 
     int ClipMeter::frameIndex() const

@@ -31,6 +31,7 @@ namespace meters
         // Frame that paint draws for the current ramp value.
         int frameIndex() const;
 
+        static constexpr int tickMs = 40;
         static constexpr float fullScaleDb = 9.0f;
 
         std::function<float()> valueSource, secondSource, counterSource;
@@ -41,6 +42,9 @@ namespace meters
         int stallTicks = 0; // consecutive ticks with an unchanged reading
         int counter = 0, previousCounter = 0;
         int theme = Globals::bright;
+
+    private:
+        int shownFrame = 0; // frameIndex() at the last repaint
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClipMeter)
     };

@@ -19,7 +19,8 @@ GRLimitLEDComponent::GRLimitLEDComponent (std::function<float()>&& source)
     setTheme (Globals::bright);
     glowRamp.reset (meters::MeterStrip::longRampSteps);
     glowRamp.setCurrentAndTargetValue (0.0f);
-    startTimer (0, 40);
+    shownGlow = glow();
+    startTimer (0, tickMs);
 }
 
 GRLimitLEDComponent::~GRLimitLEDComponent() = default;
@@ -46,9 +47,20 @@ void GRLimitLEDComponent::timerCallback (int timerID)
     else
         glowRamp.setTargetValue (value);
 
-    repaint();
     glowRamp.skip (stepsPerTick);
     previousValue = value;
+
+    // Only another brightness is worth a repaint.
+    if (glow() != shownGlow)
+    {
+        shownGlow = glow();
+        repaint();
+    }
+}
+
+float GRLimitLEDComponent::glow() const
+{
+    return juce::jlimit (0.0f, 1.0f, glowRamp.getCurrentValue());
 }
 
 void GRLimitLEDComponent::paint (juce::Graphics& g)
@@ -58,7 +70,7 @@ void GRLimitLEDComponent::paint (juce::Graphics& g)
 
     if (frames.size() > 1)
     {
-        g.setOpacity (juce::jlimit (0.0f, 1.0f, glowRamp.getCurrentValue()));
+        g.setOpacity (glow());
         meters::MeterStrip::draw (g, frames, 1, area);
     }
 }

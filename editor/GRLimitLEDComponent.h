@@ -23,12 +23,20 @@ public:
     // Keeps the glow; only the strip changes.
     void setTheme (Globals::Theme newTheme);
 
+    // The lit frame's opacity that paint draws.
+    float glow() const;
+
+    static constexpr int tickMs = 40;
+
     std::function<float()> valueSource;
     int numFrames = 2; // frame 0 dark, frame 1 lit
     juce::Array<juce::Image> frames;
     meters::Ramp glowRamp; // brightness 0..1
     float lastValue = -100.0f, previousValue = -99.0f;
     int theme = Globals::bright;
+
+private:
+    float shownGlow = 0.0f; // glow() at the last repaint
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GRLimitLEDComponent)
 };

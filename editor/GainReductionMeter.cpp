@@ -18,7 +18,7 @@ namespace meters
         setNeedleAndColour (1);
         needleRamp.reset (MeterStrip::longRampSteps);
         needleRamp.setCurrentAndTargetValue (0.0f);
-        startTimer (0, 30);
+        startTimer (0, tickMs);
     }
 
     GainReductionMeter::~GainReductionMeter() = default;
@@ -48,12 +48,16 @@ namespace meters
         else if (bypassed != 0)
             needleRamp.setTargetValue (0.0f);
 
-        if ((double) needleRamp.getCurrentValue() >= 0.005)
-            repaint();
-
         needleRamp.skip (stepsPerTick);
         previousValue = value;
         frameIndex = MeterStrip::frameIndex (needleRamp.getCurrentValue() / fullScaleDb, needleSkew, numFrames);
+
+        // Only a needle that moves to another frame is worth a repaint.
+        if (frameIndex != shownFrame)
+        {
+            shownFrame = frameIndex;
+            repaint();
+        }
     }
 
     void GainReductionMeter::paint (juce::Graphics& g)

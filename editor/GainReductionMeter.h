@@ -27,6 +27,7 @@ namespace meters
         // dark needle of the light faces.
         void setNeedleAndColour (int colour);
 
+        static constexpr int tickMs = 30;
         static constexpr float fullScaleDb = 21.8f; // the needle's end stop
 
         std::function<float()> valueSource;
@@ -36,6 +37,7 @@ namespace meters
         Ramp needleRamp;  // displayed gain reduction in dB
         float lastValue = -100.0f, previousValue = -99.0f;
         int frameIndex = 0;
+        int shownFrame = 0; // frameIndex at the last repaint
         juce::Rectangle<float> drawArea;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainReductionMeter)

@@ -30,7 +30,8 @@ namespace meters
             ramp->setCurrentAndTargetValue (floorDb);
         }
 
-        startTimer (0, 40);
+        shownFrames = { levelFrameIndex(), peakFrameIndex() };
+        startTimer (0, tickMs);
     }
 
     IOMeter::~IOMeter() = default;
@@ -53,10 +54,10 @@ namespace meters
         else
             levelRamp.setTargetValue (floorDb);
 
-        // The level is only stepped here while the peak has fallen to the
-        // floor, so it falls twice as fast then.
-        if (peakRamp.getNextValue() > floorDb || levelRamp.getNextValue() > floorDb)
-            repaint();
+        // The peak steps here, and the level only while the peak has fallen
+        // to the floor, so it falls twice as fast then.
+        if (! (peakRamp.getNextValue() > floorDb))
+            levelRamp.getNextValue();
 
         levelRamp.getNextValue();
 
@@ -66,11 +67,20 @@ namespace meters
         if (peak >= peakRamp.getCurrentValue())
         {
             peakRamp.setCurrentAndTargetValue (peak);
-            return;
+        }
+        else
+        {
+            peakRamp.setTargetValue (floorDb);
+            peakRamp.getNextValue();
         }
 
-        peakRamp.setTargetValue (floorDb);
-        peakRamp.getNextValue();
+        // Only a change of what paint draws is worth a repaint.
+        const std::pair<int, int> frames { levelFrameIndex(), peakFrameIndex() };
+        if (frames != shownFrames)
+        {
+            shownFrames = frames;
+            repaint();
+        }
     }
 
     int IOMeter::levelFrameIndex() const

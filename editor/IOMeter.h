@@ -5,6 +5,7 @@
 #include "editor/MeterStrip.h"
 
 #include <functional>
+#include <utility>
 
 namespace meters
 {
@@ -26,6 +27,7 @@ namespace meters
         int levelFrameIndex() const;
         int peakFrameIndex() const;
 
+        static constexpr int tickMs = 40;
         static constexpr float floorDb = -60.0f;   // bottom of the scale
         static constexpr float silenceDb = -100.0f; // what a silent source returns
 
@@ -38,6 +40,8 @@ namespace meters
 
     private:
         float read (const std::function<float()>& source) const;
+
+        std::pair<int, int> shownFrames; // level and peak frame of the last repaint
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
     };

@@ -138,7 +138,8 @@ namespace LAFs
             onImage = frameOrNothing (blinkPhase ? 0 : 1);
             blinkPhase = ! blinkPhase;
 
-            if (button != nullptr && type != 0)
+            // An off button draws offImage: the blink changes nothing then.
+            if (button != nullptr && type != 0 && button->getToggleState())
                 button->repaint();
         }
         else if (timerID == releaseTimer)

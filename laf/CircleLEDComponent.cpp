@@ -26,7 +26,7 @@ CircleLEDComponent::CircleLEDComponent (std::function<float()>&& function, Globa
       level (ringColour == Globals::red ? 1.0f : 0.0f)
 {
     setKnobTheme (Globals::bright);
-    startTimer (0, 30);
+    startTimer (0, tickMs);
 }
 
 void CircleLEDComponent::setKnobTheme (Globals::Theme theme)

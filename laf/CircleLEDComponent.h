@@ -26,6 +26,8 @@ public:
     // Frame that paint draws for the current level.
     int frameIndex() const;
 
+    static constexpr int tickMs = 30;
+
     int colour;
     std::function<float()> valueFunction;
     int numFrames = 160;

@@ -25,8 +25,14 @@ void EQLEDComponent::setup (Globals::Theme newTheme, EQTypes newType, States new
     type = newType;
     state = newState;
 
+    // The owner calls this every tick: the strip is cut again only when
+    // the theme or the type asks for another image.
     const int image = imageOf (theme, type);
-    frames = image >= 0 ? FilmStrip::cut (EmbeddedImages::get (image), numFrames) : juce::Array<juce::Image>();
+    if (image != cutImage)
+    {
+        frames = image >= 0 ? FilmStrip::cut (EmbeddedImages::get (image), numFrames) : juce::Array<juce::Image>();
+        cutImage = image;
+    }
 
     if (shownState != (int) state)
     {

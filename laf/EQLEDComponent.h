@@ -41,5 +41,8 @@ public:
     int numFrames = 2;
     juce::Rectangle<float> drawnBounds;
 
+private:
+    int cutImage = -2; // the image frames was cut from; none yet
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQLEDComponent)
 };

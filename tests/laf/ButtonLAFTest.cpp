@@ -152,14 +152,25 @@ TEST (ButtonLAF, BlinkingButtonAlternatesItsOnPictureAfterRelease)
     b.laf.timerCallback (ButtonLAF::blinkTimer);
     EXPECT_LE (laftest::maxDifference (b.paint(), {}, off), 2);
 
-    // Off shows frame 0 steadily while the blinking goes on.
+    // Off shows frame 0 steadily while the blinking goes on, and asks for
+    // no repaint: nothing it draws changes.
     b.button.setToggleState (false, juce::dontSendNotification);
+    auto repaints = laftest::countRepaints (b.button);
     for (int tick = 0; tick < 3; ++tick)
     {
         b.laf.timerCallback (ButtonLAF::blinkTimer);
         EXPECT_LE (laftest::maxDifference (b.paint(), {}, off), 2);
     }
     EXPECT_TRUE (b.laf.isTimerRunning (ButtonLAF::blinkTimer));
+    EXPECT_EQ (*repaints, 0);
+
+    // On, every blink is drawn.
+    b.button.setToggleState (true, juce::dontSendNotification);
+    *repaints = 0;
+    b.laf.timerCallback (ButtonLAF::blinkTimer);
+    b.laf.timerCallback (ButtonLAF::blinkTimer);
+    EXPECT_EQ (*repaints, 2);
+    b.button.setCachedComponentImage (nullptr);
 
     // A new release restarts the sequence on frame 1.
     b.button.setToggleState (true, juce::dontSendNotification);
