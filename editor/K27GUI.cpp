@@ -136,7 +136,6 @@ K27GUI::K27GUI (PluginProcessor& p)
 
     prepareRows (89, 96);
 
-    startTimer (panelTimer, 30);
     startTimer (handOverTimer, 1000);
 
     // Show the restored state: the handlers work as re-applications.
@@ -155,6 +154,16 @@ K27GUI::K27GUI (PluginProcessor& p)
     paramMeterModeButton.setToggleState (! meterMode.equalsIgnoreCase ("rms"), juce::dontSendNotification);
 
     prepareRows (98, 98);
+
+    // Every display, the panel's own tick among them, runs on the display
+    // clock from here on; it ticks while the window shows.
+    for (auto& display : displayTimers())
+    {
+        display.timer->stopTimer (0);
+        displayClock.add (*display.timer, 0, display.intervalMs);
+    }
+
+    displayFrames = juce::VBlankAttachment (this, [this] { displayClock.advance (juce::Time::getMillisecondCounterHiRes()); });
 }
 
 K27GUI::~K27GUI()

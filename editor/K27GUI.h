@@ -6,6 +6,7 @@
 #include "editor/BrickwallLimiterGRMeter.h"
 #include "editor/ClipMeter.h"
 #include "editor/CrossMovement.h"
+#include "editor/DisplayClock.h"
 #include "editor/GRLimitLEDComponent.h"
 #include "editor/GainReductionMeter.h"
 #include "editor/IOMeter.h"
@@ -74,6 +75,11 @@ public:
     void checkInEQState();
     void checkScEQState();
 
+    // Tells the host of an editor-only change by clicking the hidden
+    // "infoDump" toggle. The panel's tick does it; while that is stopped,
+    // the window's own tick does.
+    void notifyHostOfEditorOnlyChange();
+
     // Re-themes every themed look-and-feel, LED and meter, shown or hidden.
     void setTheme (Globals::Theme newTheme);
     // The gain-reduction meter's face and needle; values outside the faces
@@ -97,12 +103,14 @@ public:
     // Timers of the panel.
     enum TimerIds
     {
-        panelTimer = 0,       // 30 ms: readouts, EQ LEDs, theme switch, host notification
+        panelTimer = 0,       // 30 ms on the display clock: readouts, EQ LEDs, theme switch, host notification
         handOverTimer = 2,    // once after 1 s: the modified marker goes back to the processor
         eqViewTimer = 7,      // 20 ms while the EQ view switch morphs
         attackSwapTimer = 8,  // 20 ms while the attack knobs swap
         releaseSwapTimer = 9  // 20 ms while the release knobs swap
     };
+
+    static constexpr int panelTickMs = 30;
 
     // Steps of the animation ramps: 150000 in all, 10000 per 20 ms tick.
     static constexpr int rampSteps = 150000;
@@ -176,6 +184,13 @@ public:
 
     CrossMovement trimCrossMovement, inputGainCrossMovement, outputGainCrossMovement;
 
+    // What only keeps the picture current ticks on the window's display
+    // frames instead of timers of its own: the panel's 30 ms tick, the
+    // meters, the LEDs and the preset bar's dot, each at its interval. The
+    // window runs the clock while it shows and stops it while nobody can
+    // see it (hidden or minimised).
+    DisplayClock displayClock;
+
     // Released first when the panel goes, before any control.
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
@@ -221,6 +236,16 @@ private:
     void applyPresetTheme (double value);
     // Gives a themed look the panel's theme and reloads its strip.
     void retheme (int row);
+
+    struct DisplayTimer
+    {
+        juce::MultiTimer* timer;
+        int intervalMs;
+    };
+    std::array<DisplayTimer, 12> displayTimers();
+
+    // Declared last: no frame reaches the panel while it is destroyed.
+    juce::VBlankAttachment displayFrames;
 
     std::array<juce::Component*, numControls> children {};
     juce::String startVuPosition;

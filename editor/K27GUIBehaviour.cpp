@@ -81,9 +81,7 @@ void K27GUI::timerCallback (int timerID)
                 repaint();
             }
 
-            if (processor.infoDumpPending.exchange (false))
-                infoDumpButton.triggerClick();
-
+            notifyHostOfEditorOnlyChange();
             updateReadouts();
 
             // Also follows a bypass the host switched while no click reached the panel.
@@ -100,6 +98,28 @@ void K27GUI::timerCallback (int timerID)
         case releaseSwapTimer: advanceKnobSwap (1); break;
         default:               break;
     }
+}
+
+void K27GUI::notifyHostOfEditorOnlyChange()
+{
+    if (processor.infoDumpPending.exchange (false))
+        infoDumpButton.triggerClick();
+}
+
+std::array<K27GUI::DisplayTimer, 12> K27GUI::displayTimers()
+{
+    return { { { this, panelTickMs },
+               { &inputMeterLeft, meters::IOMeter::tickMs },
+               { &inputMeterRight, meters::IOMeter::tickMs },
+               { &outputMeterLeft, meters::IOMeter::tickMs },
+               { &outputMeterRight, meters::IOMeter::tickMs },
+               { &gainReductionMeter, meters::GainReductionMeter::tickMs },
+               { &clipMeter, meters::ClipMeter::tickMs },
+               { &limiterMeter, meters::BrickwallLimiterGRMeter::tickMs },
+               { &grLimitLed, GRLimitLEDComponent::tickMs },
+               { &thresholdRingLed, CircleLEDComponent::tickMs },
+               { &o2RingLed, CircleLEDComponent::tickMs },
+               { &presetBar, PresetManagerGui::dotTimerMs } } };
 }
 
 void K27GUI::handOverModifiedMarker()

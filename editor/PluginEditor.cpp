@@ -276,6 +276,14 @@ void PluginEditor::timerCallback (int timerID)
     updateForSampleRate();
     applyAboutBoxRequest();
 
+    // What only keeps the picture current stops while nobody can see it:
+    // the window hidden, or minimised.
+    gui.displayClock.setRunning (isShowing());
+
+    // The host learns of editor-only changes within a tick even while the
+    // panel's own tick is stopped with the displays.
+    gui.notifyHostOfEditorOnlyChange();
+
     disableParam (gui.paramHighpass, gui.paramHighpass);
     disableParam (gui.paramO2Slider, gui.paramO2Slider);
     disableParam (gui.pClipperSldr, gui.pClipperRlsSldr);

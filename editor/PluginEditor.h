@@ -106,7 +106,7 @@ public:
 
     enum TimerIds
     {
-        tickTimer = 0,    // 100 ms: sample rate, about box, the section gesture, preset re-sync
+        tickTimer = 0,    // 100 ms: sample rate, about box, the section gesture, preset re-sync, displays on or off
         handOverTimer = 2 // once, 1 s after opening or a preset load: the marker goes back to the processor
     };
 

@@ -58,7 +58,7 @@ PresetManagerGui::PresetManagerGui (PluginProcessor& p)
     presetFolder = processor.getPresetFolder();
 
     scanPresets();
-    startTimer (0, 1000);
+    startTimer (0, dotTimerMs);
 }
 
 PresetManagerGui::~PresetManagerGui()

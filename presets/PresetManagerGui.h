@@ -67,6 +67,9 @@ public:
     // editor (or the plug-in's code, when the host unloads it).
     juce::Array<juce::AlertWindow*> getOpenDialogs() const;
 
+    // Timer 0 looks at the stored marker this often and repaints the dot.
+    static constexpr int dotTimerMs = 1000;
+
     int shownRedDot = -1;
     juce::ComboBox presetBox;
     int presetChanged = 0;

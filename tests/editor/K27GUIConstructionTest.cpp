@@ -337,6 +337,7 @@ TEST_F (PanelTest, StartsShowingTheRestoredState)
     EXPECT_FALSE (gui.limiterMeter.isVisible());
     EXPECT_FALSE (gui.paramSoloMidSideButton.isVisible());
 
-    EXPECT_TRUE (gui.isTimerRunning (K27GUI::panelTimer));
+    // The 30 ms tick runs on the window's display clock.
+    EXPECT_EQ (gui.displayClock.intervalOf (gui), 30);
     EXPECT_TRUE (gui.isTimerRunning (K27GUI::handOverTimer));
 }
