@@ -244,11 +244,12 @@ private:
     };
     std::array<DisplayTimer, 12> displayTimers();
 
-    // Declared last: no frame reaches the panel while it is destroyed.
-    juce::VBlankAttachment displayFrames;
-
     std::array<juce::Component*, numControls> children {};
     juce::String startVuPosition;
+
+    // Declared after every display, so it goes first: no frame reaches the
+    // panel while it is destroyed.
+    juce::VBlankAttachment displayFrames;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (K27GUI)
 };
