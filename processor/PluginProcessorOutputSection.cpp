@@ -230,6 +230,5 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
 
 void PluginProcessor::mixDryWet (juce::AudioBuffer<double>& dry) noexcept
 {
-    dryWetMixer->copyWet (wetChainBuffer);
-    dryWetMixer->processBlock (dry, unusedMidi);
+    dryWetMixer->mixInto (dry, wetChainBuffer);
 }

@@ -169,3 +169,88 @@ TEST (DSPMixerTest, CopyWetNeverReshapesTheWetStore)
     EXPECT_EQ (mixer.wetBuffer.getReadPointer (0), storage);
     EXPECT_EQ (mixer.wetBuffer.getSample (1, 63), 1063.0);
 }
+
+// The one-pass mix against the framework's mixer it stands for: every rule,
+// settled and gliding volumes, changes in the middle of a stream, resets,
+// and block sizes from 1 to the prepared size give the same bits.
+TEST (DSPMixerTest, MixesAsTheFrameworkMixerBitForBit)
+{
+    const Rule rules[] = { Rule::linear, Rule::balanced, Rule::sin3dB, Rule::sin4p5dB,
+                           Rule::sin6dB, Rule::squareRoot3dB, Rule::squareRoot4p5dB };
+
+    // At each of these positions (in samples) the wet proportion changes,
+    // so the volumes glide across block boundaries; a negative one resets.
+    struct Change { int at; double wet; };
+    const Change changes[] = { { 0, 0.8 }, { 700, 0.25 }, { 3100, 1.0 }, { 3900, -1.0 }, { 4000, 0.0 }, { 6500, 0.6 } };
+
+    for (const auto rule : rules)
+    {
+        for (const unsigned seed : { 1u, 2u })
+        {
+            constexpr int numChannels = 2, maxBlock = 480, total = 9000;
+            DSPMixer mixer;
+            juce::dsp::DryWetMixer<double> reference;
+            mixer.prepareToPlay (44100.0, maxBlock, numChannels);
+            reference.prepare ({ 44100.0, (juce::uint32) maxBlock, (juce::uint32) numChannels });
+            mixer.mixer.setMixingRule (rule);
+            reference.setMixingRule (rule);
+
+            auto nextSize = randomSizes (seed, maxBlock);
+            std::mt19937 rng (seed + 100);
+            std::uniform_real_distribution<double> noise (-1.5, 1.5);
+            juce::AudioBuffer<double> ours (numChannels, maxBlock), theirs (numChannels, maxBlock), wet (numChannels, maxBlock);
+            juce::MidiBuffer midi;
+            size_t nextChange = 0;
+
+            for (int pos = 0; pos < total;)
+            {
+                while (nextChange < std::size (changes) && changes[nextChange].at <= pos)
+                {
+                    const auto wetProportion = changes[nextChange++].wet;
+                    if (wetProportion < 0.0)
+                    {
+                        mixer.mixer.reset();
+                        reference.reset();
+                        continue;
+                    }
+                    mixer.mixer.setWetMixProportion (wetProportion);
+                    reference.setWetMixProportion (wetProportion);
+                }
+
+                const auto n = juce::jmin (nextSize(), total - pos);
+                for (auto* b : { &ours, &theirs, &wet })
+                    b->setSize (numChannels, n, false, false, true);
+
+                for (int ch = 0; ch < numChannels; ++ch)
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const auto d = noise (rng);
+                        ours.setSample (ch, i, d);
+                        theirs.setSample (ch, i, d);
+                        wet.setSample (ch, i, noise (rng));
+                    }
+
+                // Alternately through the wet store and straight from the wet signal.
+                if ((pos / maxBlock) % 2 == 0)
+                    mixer.mixInto (ours, wet);
+                else
+                {
+                    mixer.copyWet (wet);
+                    mixer.processBlock (ours, midi);
+                }
+
+                juce::dsp::AudioBlock<double> theirBlock (theirs);
+                reference.pushDrySamples (theirBlock);
+                theirBlock.copyFrom (juce::dsp::AudioBlock<double> (wet));
+                reference.mixWetSamples (theirBlock);
+
+                for (int ch = 0; ch < numChannels; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ (ours.getSample (ch, i), theirs.getSample (ch, i))
+                            << "rule " << (int) rule << " seed " << seed << " channel " << ch << " sample " << pos + i;
+
+                pos += n;
+            }
+        }
+    }
+}
