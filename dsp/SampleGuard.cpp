@@ -39,6 +39,39 @@ int SampleGuard::countNonAudio (const double* samples, int numSamples) noexcept
     return (int) count;
 }
 
+namespace
+{
+    template <typename Sample>
+    int copyCounting (const Sample* source, double* dest, int numSamples) noexcept
+    {
+        constexpr std::uint64_t exponentBits = 0x7ff0000000000000ull;
+        constexpr std::uint64_t carryFrom2Pow100 = (std::uint64_t) (2048 - (1023 + 100)) << 52;
+
+        std::uint64_t count = 0;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = (double) source[i];
+            dest[i] = x;
+            std::uint64_t bits;
+            std::memcpy (&bits, &x, sizeof (bits));
+            count += ((bits & exponentBits) + carryFrom2Pow100) >> 63;
+        }
+        return (int) count;
+    }
+}
+
+VOREX_WIDE_VECTORS
+int SampleGuard::copyCountingNonAudio (const float* source, double* dest, int numSamples) noexcept
+{
+    return copyCounting (source, dest, numSamples);
+}
+
+VOREX_WIDE_VECTORS
+int SampleGuard::copyCountingNonAudio (const double* source, double* dest, int numSamples) noexcept
+{
+    return copyCounting (source, dest, numSamples);
+}
+
 int SampleGuard::replaceNonAudio (juce::AudioBuffer<double>& buffer) noexcept
 {
     int replaced = 0;

@@ -15,6 +15,11 @@ public:
     static int countNonAudio (const float* samples, int numSamples) noexcept;
     static int countNonAudio (const double* samples, int numSamples) noexcept;
 
+    // dest = source widened to double, in one pass with the count of the
+    // samples that are no audio (widening keeps them what they were).
+    static int copyCountingNonAudio (const float* source, double* dest, int numSamples) noexcept;
+    static int copyCountingNonAudio (const double* source, double* dest, int numSamples) noexcept;
+
     // Sets every sample that is no audio to 0; returns how many there were.
     static int replaceNonAudio (juce::AudioBuffer<double>& buffer) noexcept;
 };

@@ -403,9 +403,10 @@ private:
     float getParameterValue (const juce::String& parameterID) const;
     void prepareWorkBuffers (int numMainChannels, int numKeyChannels, int maxBlock);
 
-    // hasNonAudio: the block holds samples the SampleGuard must silence first.
-    void processBlockInDouble (juce::AudioBuffer<double>& buffer, int numMainChannels, int numSideChannels,
-                               int sideChainStart, bool hasNonAudio);
+    // One prepared-size piece of a host buffer, from offset on.
+    template <typename Sample>
+    void processBlockInDouble (juce::AudioBuffer<Sample>& buffer, int offset, int length, int numMainChannels,
+                               int numSideChannels, int sideChainStart);
     void publishMeters() noexcept;
     void bypassChunk (juce::AudioBuffer<double>& buffer, int numMainChannels, bool hasNonAudio);
     template <typename Sample>

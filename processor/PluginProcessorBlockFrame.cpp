@@ -100,6 +100,12 @@ void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool
         applyPendingWork();
         takeSnapshot();
 
+        if (! hostBypassed)
+        {
+            processBlockInDouble (buffer, offset, length, numMain, numSide, busChannels);
+            continue;
+        }
+
         // Before anything reads them: did the host send samples that are no audio?
         int nonAudioSamples = 0;
         for (int ch = 0; ch < numChannels; ++ch)
@@ -109,17 +115,13 @@ void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool
         if constexpr (std::is_same_v<Sample, double>)
         {
             juce::AudioBuffer<double> chunk (buffer.getArrayOfWritePointers(), numChannels, offset, length);
-
-            if (hostBypassed)
-                bypassChunk (chunk, numMain, nonAudio);
-            else
-                processBlockInDouble (chunk, numMain, numSide, busChannels, nonAudio);
+            bypassChunk (chunk, numMain, nonAudio);
         }
         else
         {
-            hostBuffer.setSize (numChannels, length, false, false, true);
+            hostBuffer.setSize (numMain, length, false, false, true);
 
-            for (int ch = 0; ch < numChannels; ++ch)
+            for (int ch = 0; ch < numMain; ++ch)
             {
                 const auto* source = buffer.getReadPointer (ch, offset);
                 auto* dest = hostBuffer.getWritePointer (ch);
@@ -127,10 +129,7 @@ void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool
                     dest[i] = (double) source[i];
             }
 
-            if (hostBypassed)
-                bypassChunk (hostBuffer, numMain, nonAudio);
-            else
-                processBlockInDouble (hostBuffer, numMain, numSide, busChannels, nonAudio);
+            bypassChunk (hostBuffer, numMain, nonAudio);
 
             for (int ch = 0; ch < numMain; ++ch)
             {
@@ -158,77 +157,94 @@ void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& buffer, int numMai
     outputStageDelay.process (main);
 }
 
-void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, int numMainChannels,
-                                            int numSideChannels, int sideChainStart, bool hasNonAudio)
+template <typename Sample>
+void PluginProcessor::processBlockInDouble (juce::AudioBuffer<Sample>& buffer, int offset, int length,
+                                            int numMainChannels, int numSideChannels, int sideChainStart)
 {
-    const auto n = buffer.getNumSamples();
+    const auto n = length;
     const auto c = numMainChannels;
     const auto s = numSideChannels;
 
-    // A NaN, an infinity or an absurdly large sample from the host would
-    // stay in every filter and envelope it reached; such samples enter as silence.
+    // The dry and side-chain signals come straight from the host's samples,
+    // widened on the way where the host sends single precision. A NaN, an
+    // infinity or an absurdly large sample would stay in every filter and
+    // envelope it reached; such samples enter as silence.
     dryBuffer.setSize (c, n, false, false, true);
-    for (int ch = 0; ch < c; ++ch)
-        dryBuffer.copyFrom (ch, 0, buffer, ch, 0, n);
-    if (hasNonAudio)
-        SampleGuard::replaceNonAudio (dryBuffer);
-
-    const auto bypassed = snapshot.bypass != 0.0f;
-
-    // Runs on every block so the line holds the latest input when bypass
-    // engages; a line without delay holds nothing, and then only a bypassed
-    // block reads the copy.
-    if (bypassed || ! bypassDelay.bypass)
-    {
-        bypassBuffer.setSize (c, n, false, false, true);
-        for (int ch = 0; ch < c; ++ch)
-            bypassBuffer.copyFrom (ch, 0, dryBuffer, ch, 0, n);
-        bypassDelay.process (bypassBuffer);
-    }
-
     sideChainBuffer.setSize (s, n, false, false, true);
+    int nonAudioSamples = 0;
+
+    for (int ch = 0; ch < c; ++ch)
+        nonAudioSamples += SampleGuard::copyCountingNonAudio (buffer.getReadPointer (ch, offset), dryBuffer.getWritePointer (ch), n);
     for (int ch = 0; ch < s; ++ch)
-        sideChainBuffer.copyFrom (ch, 0, buffer, sideChainStart + ch, 0, n);
-    if (hasNonAudio)
+        nonAudioSamples += SampleGuard::copyCountingNonAudio (buffer.getReadPointer (sideChainStart + ch, offset),
+                                                              sideChainBuffer.getWritePointer (ch), n);
+
+    if (nonAudioSamples > 0)
+    {
+        SampleGuard::replaceNonAudio (dryBuffer);
         SampleGuard::replaceNonAudio (sideChainBuffer);
-
-    const juce::ScopedNoDenormals noDenormals;
-
-    if (! bypassed)
-    {
-        inTrimGain->process (dryBuffer);
-        inTrimGain->process (sideChainBuffer);
     }
 
-    // The key; a mono key under a stereo wet signal drives both channels.
-    const auto& keySource = (snapshot.sideChain != 0.0f && s > 0) ? sideChainBuffer : dryBuffer;
-    const auto keyChannels = (keySource.getNumChannels() == 1 && c >= 2) ? c : keySource.getNumChannels();
-    keyBuffer.setSize (keyChannels, n, false, false, true);
-    for (int ch = 0; ch < keyChannels; ++ch)
-        keyBuffer.copyFrom (ch, 0, keySource, juce::jmin (ch, keySource.getNumChannels() - 1), 0, n);
+    {
+        // Denormals are flushed for the chain only: the widening and
+        // narrowing at the edge see them as they are.
+        const juce::ScopedNoDenormals noDenormals;
 
-    if (! bypassed)
-    {
-        processWet (dryBuffer);
-    }
-    else
-    {
-        // Keep the dry alignment lines fed, so leaving bypass continues the
-        // dry signal without a gap.
-        if (activeOversampling != StageOversampling::none)
+        const auto bypassed = snapshot.bypass != 0.0f;
+
+        // Runs on every block so the line holds the latest input when bypass
+        // engages; a line without delay holds nothing, and then only a bypassed
+        // block reads the copy.
+        if (bypassed || ! bypassDelay.bypass)
         {
-            inputStageDelay.process (dryBuffer);
-            outputStageDelay.process (dryBuffer);
+            bypassBuffer.setSize (c, n, false, false, true);
+            for (int ch = 0; ch < c; ++ch)
+                bypassBuffer.copyFrom (ch, 0, dryBuffer, ch, 0, n);
+            bypassDelay.process (bypassBuffer);
         }
 
-        for (int ch = 0; ch < c; ++ch)
-            dryBuffer.copyFrom (ch, 0, bypassBuffer, ch, 0, n);
+        if (! bypassed)
+        {
+            inTrimGain->process (dryBuffer);
+            inTrimGain->process (sideChainBuffer);
+        }
+
+        // The key; a mono key under a stereo wet signal drives both channels.
+        const auto& keySource = (snapshot.sideChain != 0.0f && s > 0) ? sideChainBuffer : dryBuffer;
+        const auto keyChannels = (keySource.getNumChannels() == 1 && c >= 2) ? c : keySource.getNumChannels();
+        keyBuffer.setSize (keyChannels, n, false, false, true);
+        for (int ch = 0; ch < keyChannels; ++ch)
+            keyBuffer.copyFrom (ch, 0, keySource, juce::jmin (ch, keySource.getNumChannels() - 1), 0, n);
+
+        if (! bypassed)
+        {
+            processWet (dryBuffer);
+        }
+        else
+        {
+            // Keep the dry alignment lines fed, so leaving bypass continues the
+            // dry signal without a gap.
+            if (activeOversampling != StageOversampling::none)
+            {
+                inputStageDelay.process (dryBuffer);
+                outputStageDelay.process (dryBuffer);
+            }
+
+            for (int ch = 0; ch < c; ++ch)
+                dryBuffer.copyFrom (ch, 0, bypassBuffer, ch, 0, n);
+        }
+
+        publishMeters();
     }
 
+    // Back to the host, narrowed on the way where it sent single precision.
     for (int ch = 0; ch < c; ++ch)
-        buffer.copyFrom (ch, 0, dryBuffer, ch, 0, n);
-
-    publishMeters();
+    {
+        const auto* source = dryBuffer.getReadPointer (ch);
+        auto* dest = buffer.getWritePointer (ch, offset);
+        for (int i = 0; i < n; ++i)
+            dest[i] = (Sample) source[i];
+    }
 }
 
 void PluginProcessor::publishMeters() noexcept
