@@ -2,7 +2,10 @@
 
 #include "dsp/SampleGuard.h"
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 // The bit trick must draw the line exactly at 2^100 and catch every NaN and
 // infinity, in both precisions, at any position of a block.
@@ -32,6 +35,20 @@ TEST (SampleGuard, CountsExactlyTheSamplesThatAreNoAudio)
             const auto asFloat = (double) floats[(size_t) position];
             const auto floatNoAudio = ! (std::abs (asFloat) < pow100);
             EXPECT_EQ (SampleGuard::countNonAudio (floats.data(), (int) floats.size()), floatNoAudio ? 1 : 0) << row.value;
+
+            // Widening in the same pass counts the same and copies every bit
+            // a plain widening gives (NaN aside, which has no bits to keep).
+            std::vector<double> copied (38, -1.0);
+            EXPECT_EQ (SampleGuard::copyCountingNonAudio (doubles.data(), copied.data(), (int) doubles.size()), row.noAudio ? 1 : 0) << row.value;
+            EXPECT_EQ (SampleGuard::copyCountingNonAudio (floats.data(), copied.data(), (int) floats.size()), floatNoAudio ? 1 : 0) << row.value;
+            for (size_t i = 0; i < floats.size(); ++i)
+            {
+                const auto widened = (double) floats[i];
+                if (! std::isnan (widened))
+                {
+                    EXPECT_EQ (std::memcmp (&copied[i], &widened, sizeof (double)), 0) << row.value << " at " << i;
+                }
+            }
         }
 }
 
