@@ -3,48 +3,99 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
-    VOREX_WIDE_VECTORS
-    double sumOfSquares (const double* x, int n) noexcept
+    // Four lanes: lane k takes the samples i with i mod 4 = k, whichever
+    // vectors the processor has.
+    using Lanes = double __attribute__ ((vector_size (32)));
+    using LaneBits = std::int64_t __attribute__ ((vector_size (32)));
+
+    constexpr auto allButSign = (std::int64_t) 0x7fffffffffffffffLL;
+
+    inline double sumLanes (const Lanes& sums) noexcept
     {
-        double sums[4] = { 0.0, 0.0, 0.0, 0.0 };
-        int i = 0;
-
-        for (; i + 4 <= n; i += 4)
-            for (int lane = 0; lane < 4; ++lane)
-                sums[lane] += x[i + lane] * x[i + lane];
-
-        for (; i < n; ++i)
-            sums[i & 3] += x[i] * x[i];
-
         return (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
 
-    VOREX_WIDE_VECTORS
-    double largestMagnitude (const double* x, int n) noexcept
+    inline double largestLane (const Lanes& largest) noexcept
     {
-        double largest[4] = { 0.0, 0.0, 0.0, 0.0 };
+        return std::max (std::max (largest[0], largest[1]), std::max (largest[2], largest[3]));
+    }
+
+    struct SumAndLargest
+    {
+        double sumOfSquares, largestMagnitude;
+    };
+
+    // The tails go to the lanes their positions give.
+    VOREX_WIDE_VECTORS
+    SumAndLargest sumAndLargest (const double* x, int n, bool wantsSum, bool wantsLargest) noexcept
+    {
+        Lanes sums {}, largest {};
+        const LaneBits magnitude { allButSign, allButSign, allButSign, allButSign };
         int i = 0;
 
-        for (; i + 4 <= n; i += 4)
-            for (int lane = 0; lane < 4; ++lane)
-                largest[lane] = std::max (largest[lane], std::abs (x[i + lane]));
+        // |x| by its bits; largest < |x| ? |x| : largest, so a NaN never
+        // replaces the largest, as with std::max.
+        if (wantsSum && wantsLargest)
+        {
+            for (; i + 4 <= n; i += 4)
+            {
+                Lanes v;
+                std::memcpy (&v, x + i, sizeof (v));
+                sums += v * v;
+                const auto a = (Lanes) ((LaneBits) v & magnitude);
+                largest = largest < a ? a : largest;
+            }
+        }
+        else if (wantsSum)
+        {
+            for (; i + 4 <= n; i += 4)
+            {
+                Lanes v;
+                std::memcpy (&v, x + i, sizeof (v));
+                sums += v * v;
+            }
+        }
+        else
+        {
+            for (; i + 4 <= n; i += 4)
+            {
+                Lanes v;
+                std::memcpy (&v, x + i, sizeof (v));
+                const auto a = (Lanes) ((LaneBits) v & magnitude);
+                largest = largest < a ? a : largest;
+            }
+        }
 
         for (; i < n; ++i)
-            largest[0] = std::max (largest[0], std::abs (x[i]));
+        {
+            sums[i & 3] += x[i] * x[i];
+            largest[i & 3] = std::max (largest[i & 3], std::abs (x[i]));
+        }
 
-        return std::max (std::max (largest[0], largest[1]), std::max (largest[2], largest[3]));
+        return { sumLanes (sums), largestLane (largest) };
     }
 }
 
 double BlockLevels::rms (const double* samples, int n) noexcept
 {
-    return n > 0 ? std::sqrt (sumOfSquares (samples, n) / (double) n) : 0.0;
+    return n > 0 ? std::sqrt (sumAndLargest (samples, n, true, false).sumOfSquares / (double) n) : 0.0;
 }
 
 double BlockLevels::peak (const double* samples, int n) noexcept
 {
-    return n > 0 ? largestMagnitude (samples, n) : 0.0;
+    return n > 0 ? sumAndLargest (samples, n, false, true).largestMagnitude : 0.0;
+}
+
+BlockLevels::Levels BlockLevels::measure (const double* samples, int n) noexcept
+{
+    if (n <= 0)
+        return { 0.0, 0.0 };
+
+    const auto both = sumAndLargest (samples, n, true, true);
+    return { std::sqrt (both.sumOfSquares / (double) n), both.largestMagnitude };
 }

@@ -14,4 +14,12 @@ public:
 
     // The largest |sample|; 0 for n <= 0.
     static double peak (const double* samples, int n) noexcept;
+
+    struct Levels
+    {
+        double rms, peak;
+    };
+
+    // Both in one pass over the samples: the same values as rms() and peak().
+    static Levels measure (const double* samples, int n) noexcept;
 };

@@ -51,6 +51,24 @@ namespace ChainBuffers
         return sum / (float) channels;
     }
 
+    // An RMS meter's reading of a block's RMS: its decibels, floored at -100.
+    inline float rmsMeterLevel (double rms) noexcept
+    {
+        return rms > 0.0 ? (float) juce::jmax (20.0 * std::log10 (rms), -100.0) : -100.0f;
+    }
+
+    // An RMS meter after a block of n samples: a higher level shows at once,
+    // a lower one is reached along the meter's ramp.
+    inline void followLevel (juce::SmoothedValue<double>& meter, int n, float level) noexcept
+    {
+        meter.skip (n);
+
+        if (meter.getCurrentValue() > (double) level)
+            meter.setTargetValue (level);
+        else
+            meter.setCurrentAndTargetValue (level);
+    }
+
     inline float decibelsOrFloor (float level) noexcept
     {
         return level > 0.0f ? juce::jmax (20.0f * std::log10 (level), -100.0f) : -100.0f;

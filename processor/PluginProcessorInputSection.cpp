@@ -21,20 +21,11 @@ void PluginProcessor::updatePeakHold (std::atomic<float>& hold, const juce::Audi
 void PluginProcessor::calculateRMSLevel (juce::SmoothedValue<double>& meter, juce::AudioBuffer<double>& buffer, int channel) noexcept
 {
     const auto n = buffer.getNumSamples();
-    meter.skip (n);
-
     auto level = -100.0f;
     if (channel < (int) processSpec.numChannels && n > 0 && channel < buffer.getNumChannels() && ! buffer.hasBeenCleared())
-    {
-        const auto rms = BlockLevels::rms (buffer.getReadPointer (channel), n);
-        if (rms > 0.0)
-            level = (float) juce::jmax (20.0 * std::log10 (rms), -100.0);
-    }
+        level = rmsMeterLevel (BlockLevels::rms (buffer.getReadPointer (channel), n));
 
-    if (meter.getCurrentValue() > (double) level)
-        meter.setTargetValue (level);
-    else
-        meter.setCurrentAndTargetValue (level);
+    followLevel (meter, n, level);
 }
 
 void PluginProcessor::processClipper (juce::AudioBuffer<double>& buffer) noexcept

@@ -74,12 +74,20 @@ void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noex
 
     outTrimGain->process (output);
 
-    calculateRMSLevel (outRmsLeftMeter, output, 0);
-    if (c >= 2)
-        calculateRMSLevel (outRmsRightMeter, output, 1);
+    // Both output meters of a channel from one pass over it. A new output
+    // maximum does not restart the hold period; only input maxima do.
+    const std::pair<juce::SmoothedValue<double>*, std::atomic<float>*> outputMeters[] = { { &outRmsLeftMeter, &outPeakHoldLeft },
+                                                                                          { &outRmsRightMeter, &outPeakHoldRight } };
+    for (int ch = 0; ch < juce::jmin (c, 2); ++ch)
+    {
+        const auto levels = output.hasBeenCleared() ? BlockLevels::Levels { 0.0, 0.0 }
+                                                    : BlockLevels::measure (output.getReadPointer (ch), n);
+        const auto [rmsMeter, peakHold] = outputMeters[ch];
+        followLevel (*rmsMeter, n, ch < (int) processSpec.numChannels && n > 0 ? rmsMeterLevel (levels.rms) : -100.0f);
 
-    if (c >= 1) updatePeakHold (outPeakHoldLeft, output, 0, false);
-    if (c >= 2) updatePeakHold (outPeakHoldRight, output, 1, false);
+        if ((float) levels.peak > peakHold->load())
+            peakHold->store ((float) levels.peak);
+    }
 
     if (s.delta != 0.0f)
         for (int ch = 0; ch < c; ++ch)

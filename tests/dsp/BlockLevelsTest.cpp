@@ -33,6 +33,11 @@ TEST (BlockLevels, MatchTheFrameworksLevelsForEveryLength)
 
             const auto expected = n > 0 ? buffer.getRMSLevel (0, 0, n) : 0.0;
             EXPECT_NEAR (BlockLevels::rms (x, n), expected, 1.0e-15 * std::max (1.0, expected)) << n;
+
+            // One pass for both gives each exactly as alone.
+            const auto both = BlockLevels::measure (x, n);
+            EXPECT_EQ (both.rms, BlockLevels::rms (x, n)) << n << " " << spike;
+            EXPECT_EQ (both.peak, BlockLevels::peak (x, n)) << n << " " << spike;
         }
     }
 }
