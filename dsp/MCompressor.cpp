@@ -1,7 +1,10 @@
 #include "dsp/MCompressor.h"
 
+#include "dsp/WideVectors.h"
+
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #if defined (__SSE2__)
  #include <emmintrin.h>
@@ -86,6 +89,50 @@ namespace
         double states[2];
        #endif
     };
+}
+
+namespace
+{
+    VOREX_WIDE_VECTORS
+    void scaleByGains (double* samples, const float* gains, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            samples[i] *= (double) gains[i];
+    }
+
+    // Lane k takes the values i with i mod 8 = k, on any processor.
+    VOREX_WIDE_VECTORS
+    float sumInLanes (const float* x, int n) noexcept
+    {
+        using Lanes = float __attribute__ ((vector_size (32)));
+        Lanes sums {};
+        int i = 0;
+
+        for (; i + 8 <= n; i += 8)
+        {
+            Lanes v;
+            std::memcpy (&v, x + i, sizeof (v));
+            sums += v;
+        }
+
+        for (; i < n; ++i)
+            sums[i & 7] += x[i];
+
+        return ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
+    }
+}
+
+template <typename SampleType>
+void MCompressor<SampleType>::applyGains (SampleType* samples, const float* gains, int numSamples) noexcept
+{
+    static_assert (std::is_same_v<SampleType, double>, "the chain runs in double precision");
+    scaleByGains (samples, gains, numSamples);
+}
+
+template <typename SampleType>
+float MCompressor<SampleType>::sumOfDecibels (const float* decibels, int numSamples) noexcept
+{
+    return sumInLanes (decibels, numSamples);
 }
 
 template <typename SampleType>

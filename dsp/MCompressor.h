@@ -81,6 +81,14 @@ public:
                              float* leftGains, float* rightGains, int numSamples,
                              float* leftGainsdB = nullptr, float* rightGainsdB = nullptr) noexcept;
 
+    /** samples[i] *= gains[i], the gains widened: what the caller does with
+        the gains of a run, in vector lanes. */
+    static void applyGains (SampleType* samples, const float* gains, int numSamples) noexcept;
+
+    /** The sum of a run of gains' decibels, in eight interleaved partial
+        sums: a running sum to rounding, for the meters. */
+    static float sumOfDecibels (const float* decibels, int numSamples) noexcept;
+
     double getThreshold() const noexcept   { return thresholddB; }
     double getRatio() const noexcept       { return ratio; }
     double getAttack() const noexcept      { return attackTime; }

@@ -52,10 +52,29 @@ void PluginProcessor::processDynamics() noexcept
 
     // Every gain 0 dB and no MOD: the loop below would multiply by 1 and add
     // zeros, leaving the samples and the sum as they are.
-    const auto channelsToScale = (reduced || modOn) ? wet.getNumChannels() : 0;
+    auto channelsToScale = (reduced || modOn) ? wet.getNumChannels() : 0;
     if (channelsToScale == 0 && n > 0)
     {
         compressor->currentGain = 1.0f;
+        limited = compressor->grLimitActive;
+    }
+
+    // A pair's gains are all known: without MOD they scale the channels in
+    // vector lanes, and with it the loop below only drives the saturators.
+    // The compressor already stands where the loop would leave it.
+    if (pairs && channelsToScale > 0)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            sumDb += MCompressor<double>::sumOfDecibels (compressorGains.getReadPointer (ch + 2), n);
+
+        if (! modOn)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                MCompressor<double>::applyGains (wet.getWritePointer (ch), compressorGains.getReadPointer (ch), n);
+
+            channelsToScale = 0;
+        }
+
         limited = compressor->grLimitActive;
     }
 
@@ -80,7 +99,8 @@ void PluginProcessor::processDynamics() noexcept
 
                 // The compressor gives each gain's decibels with it.
                 const auto gDb = gainsdB != nullptr ? gainsdB[i] : compressor->currentGaindB;
-                sumDb += gDb;
+                if (gainsdB == nullptr)
+                    sumDb += gDb;
 
                 if (modOn)
                 {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace
@@ -568,5 +569,38 @@ TEST (MCompressor, BlockAndPairedGainsMatchProcessSampleBitForBit)
                 EXPECT_EQ (block.envelopeFilter.envelopeState, reference.envelopeFilter.envelopeState);
             }
         }
+    }
+}
+
+// The vector loops that take a pair run's gains: scaling is the scalar
+// product to the bit, the decibel sum a running sum to rounding, for every
+// length around the lanes.
+TEST (MCompressor, PairRunGainsScaleAndSumAsTheScalarLoop)
+{
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<float> gainDist (0.001f, 1.0f);
+    std::uniform_real_distribution<double> sampleDist (-1.0, 1.0);
+
+    for (int n = 0; n <= 41; ++n)
+    {
+        std::vector<float> gains ((size_t) n), decibels ((size_t) n);
+        std::vector<double> samples ((size_t) n), expected ((size_t) n);
+        float runningSum = 0.0f, magnitudes = 0.0f;
+
+        for (size_t i = 0; i < (size_t) n; ++i)
+        {
+            gains[i] = gainDist (rng);
+            decibels[i] = (float) todB (gains[i]);
+            samples[i] = sampleDist (rng);
+            expected[i] = samples[i] * (double) gains[i];
+            runningSum += decibels[i];
+            magnitudes += std::abs (decibels[i]);
+        }
+
+        Compressor::applyGains (samples.data(), gains.data(), n);
+        for (size_t i = 0; i < (size_t) n; ++i)
+            ASSERT_EQ (samples[i], expected[i]) << n << " " << i;
+
+        EXPECT_NEAR (Compressor::sumOfDecibels (decibels.data(), n), runningSum, 1.0e-6f * magnitudes + 1.0e-30f) << n;
     }
 }
