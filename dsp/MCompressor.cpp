@@ -277,7 +277,8 @@ void MCompressor<SampleType>::beginBlock (int numSamples, int numChannels) noexc
         return;
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    // A meter at rest stays as it is.
+    for (int i = 0; i < numSamples && grMeter.isSmoothing(); ++i)
         grMeter.getNextValue();
 
     followKneeType();
@@ -317,7 +318,7 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
     static constexpr int chunk = 64;
 
     // Only a stereo block that both can take as a pair runs interleaved.
-    if (context.isBypassed || &first == &second || block.getNumChannels() != 2 || numSamples <= chunk
+    if (context.isBypassed || &first == &second || block.getNumChannels() != 2 || numSamples <= 0
         || first.envelopeFilter.getNumChannels() < 2 || second.envelopeFilter.getNumChannels() < 2)
     {
         first.process (context);
@@ -352,7 +353,7 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
 
     // One envelope step of both channels of a stage; the envelopes are held
     // in locals by the loops below, so they stay in registers.
-    const auto step = [&channels] (Stage& stage, EnvelopePair& envelopes, double unityBound, int start, int i)
+    const auto stepBoth = [&channels] (Stage& stage, EnvelopePair& envelopes, double unityBound, int start, int i)
     {
         return envelopes.step (channels[0][start + i], channels[1][start + i], stage.levels[0][i], stage.levels[1][i], unityBound);
     };
@@ -382,8 +383,11 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
         stage.c.setCurrent (stage.gains[1][n - 1], stage.gainsdB[1][n - 1], limited);
     };
 
-    const auto lengthOf = [numSamples] (int k) { return std::min (chunk, numSamples - k * chunk); };
-    const auto numChunks = (numSamples + chunk - 1) / chunk;
+    // The stages overlap in all but one chunk; a short block takes shorter
+    // chunks so that they overlap in most of it.
+    const auto step = std::min (chunk, std::max (8, numSamples / 4));
+    const auto lengthOf = [numSamples, step] (int k) { return std::min (step, numSamples - k * step); };
+    const auto numChunks = (numSamples + step - 1) / step;
 
     for (int k = 0; k <= numChunks; ++k)
     {
@@ -397,23 +401,23 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
 
         for (int i = 0; i < both; ++i)
         {
-            aReduces |= step (stages[0], a, unityBounds[0], k * chunk, i);
-            bReduces |= step (stages[1], b, unityBounds[1], (k - 1) * chunk, i);
+            aReduces |= stepBoth (stages[0], a, unityBounds[0], k * step, i);
+            bReduces |= stepBoth (stages[1], b, unityBounds[1], (k - 1) * step, i);
         }
 
         for (int i = both; i < ahead; ++i)
-            aReduces |= step (stages[0], a, unityBounds[0], k * chunk, i);
+            aReduces |= stepBoth (stages[0], a, unityBounds[0], k * step, i);
 
         for (int i = both; i < behind; ++i)
-            bReduces |= step (stages[1], b, unityBounds[1], (k - 1) * chunk, i);
+            bReduces |= stepBoth (stages[1], b, unityBounds[1], (k - 1) * step, i);
 
         stages[0].envelopes = a;
         stages[1].envelopes = b;
         stages[0].reduces = aReduces;
         stages[1].reduces = bReduces;
 
-        if (ahead > 0)  finish (stages[0], k * chunk, ahead);
-        if (behind > 0) finish (stages[1], (k - 1) * chunk, behind);
+        if (ahead > 0)  finish (stages[0], k * step, ahead);
+        if (behind > 0) finish (stages[1], (k - 1) * step, behind);
     }
 
     for (auto& stage : stages)

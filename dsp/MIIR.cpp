@@ -318,18 +318,25 @@ namespace
         high = h;
     }
 
-    void storeStates (const FourChannels& f, State* first, State* second) noexcept
+    // juce::dsp::util::snapToZero in every lane, without a branch: whether a
+    // state has decayed below the bound is a coin toss a branch would keep
+    // mispredicting.
+    void snapLanesToZero (Lanes& x) noexcept
+    {
+        constexpr auto bound = (double) 1.0e-8f;
+        const Lanes lower { -bound, -bound, -bound, -bound }, upper { bound, bound, bound, bound };
+        x = ((x < lower) | (x > upper)) ? x : Lanes {};
+    }
+
+    void storeStates (FourChannels& f, State* first, State* second) noexcept
     {
         // The framework flushes tiny states to zero after every block.
+        snapLanesToZero (f.lv1);
+        snapLanesToZero (f.lv2);
         State* states[] = { first, first + 1, second, second + 1 };
 
         for (int lane = 0; lane < 4; ++lane)
-        {
-            auto lv1 = f.lv1[lane], lv2 = f.lv2[lane];
-            juce::dsp::util::snapToZero (lv1);
-            juce::dsp::util::snapToZero (lv2);
-            *states[lane] = { lv1, lv2 };
-        }
+            *states[lane] = { f.lv1[lane], f.lv2[lane] };
     }
 }
 

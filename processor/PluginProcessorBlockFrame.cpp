@@ -77,8 +77,8 @@ void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool
 {
     if (! hostBypassed)
     {
-        const auto next = blockCounter.load() + 1;
-        blockCounter.store (next <= 10000 ? next : 0);
+        const auto next = blockCounter.load (std::memory_order_relaxed) + 1;
+        blockCounter.store (next <= 10000 ? next : 0, std::memory_order_relaxed);
     }
 
     const auto numSamples = buffer.getNumSamples();
@@ -249,14 +249,18 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<Sample>& buffer, i
 
 void PluginProcessor::publishMeters() noexcept
 {
-    inRmsLeft = (float) inRmsLeftMeter.getCurrentValue();
-    inRmsRight = (float) inRmsRightMeter.getCurrentValue();
-    outRmsLeft = (float) outRmsLeftMeter.getCurrentValue();
-    outRmsRight = (float) outRmsRightMeter.getCurrentValue();
-    gainReductionDb = (float) gainReductionSmoother.getCurrentValue();
-    clipperGainReduction = (float) clipperMeter.getCurrentValue();
-    limiterGainReduction = (float) brickwallLimiter->firstStage.grMeter.getCurrentValue()
-                           + (float) brickwallLimiter->secondStage.grMeter.getCurrentValue();
+    // Each value stands alone for the editor's timers: nothing else is
+    // ordered by them, so plain stores do.
+    const auto publish = [] (std::atomic<float>& value, double v) { value.store ((float) v, std::memory_order_relaxed); };
+    publish (inRmsLeft, inRmsLeftMeter.getCurrentValue());
+    publish (inRmsRight, inRmsRightMeter.getCurrentValue());
+    publish (outRmsLeft, outRmsLeftMeter.getCurrentValue());
+    publish (outRmsRight, outRmsRightMeter.getCurrentValue());
+    publish (gainReductionDb, gainReductionSmoother.getCurrentValue());
+    publish (clipperGainReduction, clipperMeter.getCurrentValue());
+    limiterGainReduction.store ((float) brickwallLimiter->firstStage.grMeter.getCurrentValue()
+                                    + (float) brickwallLimiter->secondStage.grMeter.getCurrentValue(),
+                                std::memory_order_relaxed);
 }
 
 // The wet chain of one block: the input section, the dynamics, then colour,

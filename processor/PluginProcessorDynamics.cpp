@@ -31,7 +31,7 @@ void PluginProcessor::processDynamics() noexcept
 
     const auto modOn = s.modSaturation > 0.5f;
     float sumDb = 0.0f;
-    bool limited = grLimitReached.load() != 0;
+    bool limited = grLimitReached.load (std::memory_order_relaxed) != 0;
 
     // In chunks: the gains and the MOD volumes they call for sample by
     // sample, then the MOD saturators over the chunk. Each saturator keeps to
@@ -118,7 +118,7 @@ void PluginProcessor::processDynamics() noexcept
         }
     }
 
-    grLimitReached.store (limited ? 1 : 0);
+    grLimitReached.store (limited ? 1 : 0, std::memory_order_relaxed);
 
     const auto count = wet.getNumChannels() * n;
     const auto average = count > 0 ? -sumDb / (float) count : 0.0f;

@@ -473,10 +473,16 @@ TEST (MIIRProcessingTest, FourFiltersIntoTheirOwnBuffersMatchCopiesProcessedOneB
             alone[k] = make (k);
         }
 
-        for (int round = 0; round < 4; ++round)
+        for (int round = 0; round < 6; ++round)
         {
-            const auto wet = noise (2, 137, (unsigned) (3 + round));
-            const auto key = noise (c.thirdChannels, 137, (unsigned) (30 + round));
+            // Quiet rounds let the states decay into the range flushed to zero.
+            auto wet = noise (2, 137, (unsigned) (3 + round));
+            auto key = noise (c.thirdChannels, 137, (unsigned) (30 + round));
+            if (round >= 3)
+            {
+                wet.applyGain (1.0e-9);
+                key.applyGain (round == 3 ? 1.0e-9 : 1.0);
+            }
             const juce::AudioBuffer<double>* sources[] = { &wet, &wet, &key, &key };
             juce::AudioBuffer<double> bands[4], expected[4];
 

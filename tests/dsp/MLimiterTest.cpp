@@ -173,7 +173,7 @@ TEST (MLimiter, StagesInSeriesMatchOneStageAfterTheOther)
         juce::Random random (21);
         int round = 0;
 
-        for (int n : { 1, 63, 64, 65, 128, 200, 512, 1000 })
+        for (int n : { 1, 7, 17, 63, 64, 65, 128, 200, 512, 1000 })
         {
             juce::AudioBuffer<double> a (numChannels, n);
             const auto level = round++ % 3 == 0 ? 0.01 : 1.5;
