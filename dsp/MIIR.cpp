@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -294,16 +295,77 @@ namespace
         result = f.bypassed ? input : output;
     }
 
-    // Eight channels: x and y are the stereo inputs of the first and second
-    // pair of filters; out holds the eight outputs, filter by filter.
+    inline void loadLanes (const double* x, Lanes& v) noexcept
+    {
+        std::memcpy (&v, x, sizeof (v));
+    }
+
+    inline void storeLanes (double* x, const Lanes& v) noexcept
+    {
+        std::memcpy (x, &v, sizeof (v));
+    }
+
+    // Four samples of a stereo pair as the lanes of each sample: {l, r, l, r}.
+    inline void spreadPair (const Lanes& left, const Lanes& right, Lanes (&samples)[4]) noexcept
+    {
+        samples[0] = __builtin_shuffle (left, right, LaneMask { 0, 4, 0, 4 });
+        samples[1] = __builtin_shuffle (left, right, LaneMask { 1, 5, 1, 5 });
+        samples[2] = __builtin_shuffle (left, right, LaneMask { 2, 6, 2, 6 });
+        samples[3] = __builtin_shuffle (left, right, LaneMask { 3, 7, 3, 7 });
+    }
+
+    // The lanes of four samples back to four channels of four samples each.
+    inline void storeTransposed (const Lanes (&y)[4], double* const* out, int i) noexcept
+    {
+        const auto t0 = __builtin_shuffle (y[0], y[1], LaneMask { 0, 4, 2, 6 });
+        const auto t1 = __builtin_shuffle (y[0], y[1], LaneMask { 1, 5, 3, 7 });
+        const auto t2 = __builtin_shuffle (y[2], y[3], LaneMask { 0, 4, 2, 6 });
+        const auto t3 = __builtin_shuffle (y[2], y[3], LaneMask { 1, 5, 3, 7 });
+        storeLanes (out[0] + i, __builtin_shuffle (t0, t2, LaneMask { 0, 1, 4, 5 }));
+        storeLanes (out[1] + i, __builtin_shuffle (t1, t3, LaneMask { 0, 1, 4, 5 }));
+        storeLanes (out[2] + i, __builtin_shuffle (t0, t2, LaneMask { 2, 3, 6, 7 }));
+        storeLanes (out[3] + i, __builtin_shuffle (t1, t3, LaneMask { 2, 3, 6, 7 }));
+    }
+
+    // Eight channels: in[0..3] are the stereo inputs of the first pair of
+    // filters, in[4..7] those of the second; out holds the eight outputs,
+    // filter by filter. When each pair of filters reads one stereo signal
+    // (the band filters of the wet signal and of the key), four samples are
+    // read, filtered one after the other and written at a time, moved
+    // between samples and lanes by shuffles. Either way each lane does the
+    // same operations in the same order as its scalar loop.
     VOREX_WIDE_VECTORS
     void runEightChannels (FourChannels& low, FourChannels& high, const double* const (&in)[8],
                            double* const (&out)[8], int numSamples) noexcept
     {
         auto l = low;
         auto h = high;
+        int i = 0;
 
-        for (int i = 0; i < numSamples; ++i)
+        if (in[0] == in[2] && in[1] == in[3] && in[4] == in[6] && in[5] == in[7])
+        {
+            for (; i + 4 <= numSamples; i += 4)
+            {
+                Lanes left, right, keyLeft, keyRight, x[4], w[4], y[4], z[4];
+                loadLanes (in[0] + i, left);
+                loadLanes (in[1] + i, right);
+                loadLanes (in[4] + i, keyLeft);
+                loadLanes (in[5] + i, keyRight);
+                spreadPair (left, right, x);
+                spreadPair (keyLeft, keyRight, w);
+
+                for (int j = 0; j < 4; ++j)
+                {
+                    processLanes (l, x[j], y[j]);
+                    processLanes (h, w[j], z[j]);
+                }
+
+                storeTransposed (y, out, i);
+                storeTransposed (z, out + 4, i);
+            }
+        }
+
+        for (; i < numSamples; ++i)
         {
             const Lanes x { in[0][i], in[1][i], in[2][i], in[3][i] };
             const Lanes w { in[4][i], in[5][i], in[6][i], in[7][i] };
@@ -314,25 +376,24 @@ namespace
             out[4][i] = z[0]; out[5][i] = z[1]; out[6][i] = z[2]; out[7][i] = z[3];
         }
 
+        // The framework flushes tiny states to zero after every block; here
+        // in every lane at once, without a branch (whether a state has
+        // decayed below the bound is a coin toss a branch would keep
+        // mispredicting).
+        for (auto* f : { &l, &h })
+        {
+            constexpr auto bound = (double) 1.0e-8f;
+            const Lanes lower { -bound, -bound, -bound, -bound }, upper { bound, bound, bound, bound };
+            f->lv1 = ((f->lv1 < lower) | (f->lv1 > upper)) ? f->lv1 : Lanes {};
+            f->lv2 = ((f->lv2 < lower) | (f->lv2 > upper)) ? f->lv2 : Lanes {};
+        }
+
         low = l;
         high = h;
     }
 
-    // juce::dsp::util::snapToZero in every lane, without a branch: whether a
-    // state has decayed below the bound is a coin toss a branch would keep
-    // mispredicting.
-    void snapLanesToZero (Lanes& x) noexcept
+    void storeStates (const FourChannels& f, State* first, State* second) noexcept
     {
-        constexpr auto bound = (double) 1.0e-8f;
-        const Lanes lower { -bound, -bound, -bound, -bound }, upper { bound, bound, bound, bound };
-        x = ((x < lower) | (x > upper)) ? x : Lanes {};
-    }
-
-    void storeStates (FourChannels& f, State* first, State* second) noexcept
-    {
-        // The framework flushes tiny states to zero after every block.
-        snapLanesToZero (f.lv1);
-        snapLanesToZero (f.lv2);
         State* states[] = { first, first + 1, second, second + 1 };
 
         for (int lane = 0; lane < 4; ++lane)

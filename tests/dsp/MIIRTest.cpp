@@ -449,11 +449,13 @@ TEST (MIIRProcessingTest, FiltersProcessedAsAPairMatchTheirSeparateRuns)
 
 TEST (MIIRProcessingTest, FourFiltersIntoTheirOwnBuffersMatchCopiesProcessedOneByOne)
 {
-    // Eight channels in vector lanes; one bypassed filter, and a mono source
-    // that sends all four the long way round. Both must equal a copy of
-    // each source run through its filter, bit for bit, block after block.
-    struct Case { int thirdChannels; bool secondBypassed; };
-    const Case cases[] = { { 2, false }, { 2, true }, { 1, false } };
+    // Eight channels in vector lanes, four samples at a time when each pair
+    // of filters reads one signal, one at a time when all four read their
+    // own; one bypassed filter, and a mono source that sends all four the
+    // long way round. Each must equal a copy of each source run through its
+    // filter, bit for bit, block after block.
+    struct Case { int thirdChannels; bool secondBypassed; bool ownSources; };
+    const Case cases[] = { { 2, false, false }, { 2, true, false }, { 1, false, false }, { 2, false, true } };
 
     for (const auto& c : cases)
     {
@@ -483,7 +485,8 @@ TEST (MIIRProcessingTest, FourFiltersIntoTheirOwnBuffersMatchCopiesProcessedOneB
                 wet.applyGain (1.0e-9);
                 key.applyGain (round == 3 ? 1.0e-9 : 1.0);
             }
-            const juce::AudioBuffer<double>* sources[] = { &wet, &wet, &key, &key };
+            auto otherWet = noise (2, 137, (unsigned) (300 + round)), otherKey = noise (2, 137, (unsigned) (400 + round));
+            const juce::AudioBuffer<double>* sources[] = { &wet, c.ownSources ? &otherWet : &wet, &key, c.ownSources ? &otherKey : &key };
             juce::AudioBuffer<double> bands[4], expected[4];
 
             MIIR::processFourInto ({ together[0].get(), together[1].get(), together[2].get(), together[3].get() },
