@@ -6,10 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined (__SSE2__)
- #include <emmintrin.h>
-#endif
-
 namespace
 {
     // Lowest threshold; the linear threshold is 0 there.
@@ -24,71 +20,94 @@ namespace
         return gain > T (0) ? std::max (T (20) * std::log10 (gain), T (levelFloordB)) : T (levelFloordB);
     }
 
-    // MBallisticsFilter::step on two channels at once, in the two lanes of
-    // one register where the processor has them: the same operations lane
-    // by lane, half the instructions, the states kept in the register.
-    class EnvelopePair
+    // MBallisticsFilter::step on several envelopes at once, one in each
+    // vector lane: the same operations lane by lane, so each envelope is
+    // that of its own scalar loop, and the states stay in a register.
+    struct EnvelopeSettings
     {
-    public:
-        EnvelopePair (const MBallisticsFilter<double>& f, double left, double right) noexcept
-          #if defined (__SSE2__)
-            : state (_mm_set_pd (right, left)),
-              attack (_mm_set1_pd (f.getAttackCoefficient())),
-              release (_mm_set1_pd (f.getReleaseCoefficient())),
-              magnitude (_mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL)))
-          #else
-            : filter (&f), states { left, right }
-          #endif
-        {
-        }
-
-        // Steps both envelopes, writes their levels and tells whether either
-        // reaches the bound (! (level < bound)).
-        bool step (double leftDetector, double rightDetector, double& leftLevel, double& rightLevel, double bound) noexcept
-        {
-           #if defined (__SSE2__)
-            const auto level = _mm_and_pd (_mm_set_pd (rightDetector, leftDetector), magnitude);
-            const auto difference = _mm_sub_pd (state, level);
-            const auto rising = _mm_add_pd (level, _mm_mul_pd (attack, difference));
-            const auto falling = _mm_add_pd (level, _mm_mul_pd (release, difference));
-            const auto above = _mm_cmpgt_pd (level, state);
-            state = _mm_or_pd (_mm_and_pd (above, rising), _mm_andnot_pd (above, falling));
-            _mm_storel_pd (&leftLevel, state);
-            _mm_storeh_pd (&rightLevel, state);
-            return _mm_movemask_pd (_mm_cmpnlt_pd (state, _mm_set1_pd (bound))) != 0;
-           #else
-            leftLevel = filter->step (states[0], leftDetector);
-            rightLevel = filter->step (states[1], rightDetector);
-            return (! (leftLevel < bound)) | (! (rightLevel < bound));
-           #endif
-        }
-
-        double left() const noexcept
-        {
-           #if defined (__SSE2__)
-            return _mm_cvtsd_f64 (state);
-           #else
-            return states[0];
-           #endif
-        }
-
-        double right() const noexcept
-        {
-           #if defined (__SSE2__)
-            return _mm_cvtsd_f64 (_mm_unpackhi_pd (state, state));
-           #else
-            return states[1];
-           #endif
-        }
-
-    private:
-       #if defined (__SSE2__)
-        __m128d state, attack, release, magnitude;
-       #else
-        const MBallisticsFilter<double>* filter;
-        double states[2];
-       #endif
+        double attack, release, unityBound;
     };
+
+    using Pair = double __attribute__ ((vector_size (16)));
+    using PairBits = long long __attribute__ ((vector_size (16)));
+    using Quad = double __attribute__ ((vector_size (32)));
+    using QuadBits = long long __attribute__ ((vector_size (32)));
+
+    constexpr long long allButSign = 0x7fffffffffffffffLL;
+
+    // One step; sets the bits of reaches in the lanes whose level reaches
+    // the bound (! (level < bound)).
+    template <typename V, typename Bits>
+    inline void stepLanes (V& state, const V& detector, const V& attack, const V& release, const V& bound,
+                           const Bits& magnitude, Bits& reaches) noexcept
+    {
+        const auto level = (V) ((Bits) detector & magnitude);
+        const auto difference = state - level;
+        const auto rising = level + attack * difference;
+        const auto falling = level + release * difference;
+        state = level > state ? rising : falling;
+        reaches |= ~(state < bound);
+    }
+
+    // Two envelopes (a stereo pair) over n samples, from state; the levels
+    // go to levels[0] and levels[1]. True when any level reaches the bound.
+    VOREX_WIDE_VECTORS
+    bool runEnvelopePair (double (&state)[2], const EnvelopeSettings& settings, const double* left, const double* right,
+                          double* leftLevels, double* rightLevels, int n) noexcept
+    {
+        Pair s { state[0], state[1] };
+        const Pair attack { settings.attack, settings.attack }, release { settings.release, settings.release };
+        const Pair bound { settings.unityBound, settings.unityBound };
+        const PairBits magnitude { allButSign, allButSign };
+        PairBits reaches {};
+
+        for (int i = 0; i < n; ++i)
+        {
+            stepLanes (s, Pair { left[i], right[i] }, attack, release, bound, magnitude, reaches);
+            leftLevels[i] = s[0];
+            rightLevels[i] = s[1];
+        }
+
+        state[0] = s[0];
+        state[1] = s[1];
+        return (reaches[0] | reaches[1]) != 0;
+    }
+
+    // Two stereo pairs side by side over n samples: lanes 0 and 1 take
+    // in[0] and in[1] with settings a, lanes 2 and 3 take in[2] and in[3]
+    // with settings b. Returns whether any level of each pair reaches its
+    // bound, as bit 0 (a) and bit 1 (b).
+    VOREX_WIDE_VECTORS
+    int runEnvelopeQuad (double (&stateA)[2], double (&stateB)[2], const EnvelopeSettings& a, const EnvelopeSettings& b,
+                         const double* const (&in)[4], double* const (&levels)[4], int n) noexcept
+    {
+        Quad s { stateA[0], stateA[1], stateB[0], stateB[1] };
+        const Quad attack { a.attack, a.attack, b.attack, b.attack }, release { a.release, a.release, b.release, b.release };
+        const Quad bound { a.unityBound, a.unityBound, b.unityBound, b.unityBound };
+        const QuadBits magnitude { allButSign, allButSign, allButSign, allButSign };
+        QuadBits reaches {};
+
+        for (int i = 0; i < n; ++i)
+        {
+            stepLanes (s, Quad { in[0][i], in[1][i], in[2][i], in[3][i] }, attack, release, bound, magnitude, reaches);
+            levels[0][i] = s[0];
+            levels[1][i] = s[1];
+            levels[2][i] = s[2];
+            levels[3][i] = s[3];
+        }
+
+        stateA[0] = s[0];
+        stateA[1] = s[1];
+        stateB[0] = s[2];
+        stateB[1] = s[3];
+        return ((reaches[0] | reaches[1]) != 0 ? 1 : 0) | ((reaches[2] | reaches[3]) != 0 ? 2 : 0);
+    }
+
+    template <typename SampleType>
+    EnvelopeSettings settingsOf (const MCompressor<SampleType>& c) noexcept
+    {
+        return { c.envelopeFilter.getAttackCoefficient(), c.envelopeFilter.getReleaseCoefficient(), c.gainLaw.unityBound() };
+    }
 }
 
 namespace
@@ -335,27 +354,30 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
     struct Stage
     {
         MCompressor& c;
-        EnvelopePair envelopes;
+        EnvelopeSettings settings;
+        double envelopes[2];
         double levels[2][chunk];
         float gains[2][chunk], gainsdB[2][chunk];
         float lowest = 1.0f, highest = 1.0f;
         bool reduces = false;
     };
 
-    Stage stages[] = { { first, EnvelopePair (first.envelopeFilter, first.envelopeFilter.envelopeState[0], first.envelopeFilter.envelopeState[1]), {}, {}, {} },
-                       { second, EnvelopePair (second.envelopeFilter, second.envelopeFilter.envelopeState[0], second.envelopeFilter.envelopeState[1]), {}, {}, {} } };
+    Stage stages[] = { { first, settingsOf (first), { first.envelopeFilter.envelopeState[0], first.envelopeFilter.envelopeState[1] }, {}, {}, {} },
+                       { second, settingsOf (second), { second.envelopeFilter.envelopeState[0], second.envelopeFilter.envelopeState[1] }, {}, {}, {} } };
     SampleType* const channels[] = { block.getChannelPointer (0), block.getChannelPointer (1) };
 
     for (auto& stage : stages)
         stage.c.beginBlock (numSamples, 2);
 
-    const double unityBounds[] = { first.gainLaw.unityBound(), second.gainLaw.unityBound() };
+    // Settings read after beginBlock, which follows the knee type.
+    for (auto& stage : stages)
+        stage.settings = settingsOf (stage.c);
 
-    // One envelope step of both channels of a stage; the envelopes are held
-    // in locals by the loops below, so they stay in registers.
-    const auto stepBoth = [&channels] (Stage& stage, EnvelopePair& envelopes, double unityBound, int start, int i)
+    // Envelopes of one stage alone from sample `from` to `to` of its chunk.
+    const auto runAlone = [&channels] (Stage& stage, int start, int from, int to)
     {
-        return envelopes.step (channels[0][start + i], channels[1][start + i], stage.levels[0][i], stage.levels[1][i], unityBound);
+        return runEnvelopePair (stage.envelopes, stage.settings, channels[0] + start + from, channels[1] + start + from,
+                                stage.levels[0] + from, stage.levels[1] + from, to - from);
     };
 
     const auto finish = [&channels] (Stage& stage, int start, int n)
@@ -393,37 +415,33 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
     {
         const auto ahead = k < numChunks ? lengthOf (k) : 0;      // first stage, chunk k
         const auto behind = k > 0 ? lengthOf (k - 1) : 0;          // second stage, chunk k - 1
-
         const auto both = std::min (ahead, behind);
-        auto a = stages[0].envelopes;
-        auto b = stages[1].envelopes;
-        bool aReduces = false, bReduces = false;
+        const auto aheadStart = k * step, behindStart = (k - 1) * step;
+        auto reaches = 0;
 
-        for (int i = 0; i < both; ++i)
+        if (both > 0)
         {
-            aReduces |= stepBoth (stages[0], a, unityBounds[0], k * step, i);
-            bReduces |= stepBoth (stages[1], b, unityBounds[1], (k - 1) * step, i);
+            const double* const in[] = { channels[0] + aheadStart, channels[1] + aheadStart,
+                                         channels[0] + behindStart, channels[1] + behindStart };
+            double* const levels[] = { stages[0].levels[0], stages[0].levels[1], stages[1].levels[0], stages[1].levels[1] };
+            reaches = runEnvelopeQuad (stages[0].envelopes, stages[1].envelopes, stages[0].settings, stages[1].settings,
+                                       in, levels, both);
         }
 
-        for (int i = both; i < ahead; ++i)
-            aReduces |= stepBoth (stages[0], a, unityBounds[0], k * step, i);
+        stages[0].reduces = (reaches & 1) != 0;
+        stages[1].reduces = (reaches & 2) != 0;
 
-        for (int i = both; i < behind; ++i)
-            bReduces |= stepBoth (stages[1], b, unityBounds[1], (k - 1) * step, i);
+        if (ahead > both)  stages[0].reduces |= runAlone (stages[0], aheadStart, both, ahead);
+        if (behind > both) stages[1].reduces |= runAlone (stages[1], behindStart, both, behind);
 
-        stages[0].envelopes = a;
-        stages[1].envelopes = b;
-        stages[0].reduces = aReduces;
-        stages[1].reduces = bReduces;
-
-        if (ahead > 0)  finish (stages[0], k * step, ahead);
-        if (behind > 0) finish (stages[1], (k - 1) * step, behind);
+        if (ahead > 0)  finish (stages[0], aheadStart, ahead);
+        if (behind > 0) finish (stages[1], behindStart, behind);
     }
 
     for (auto& stage : stages)
     {
-        stage.c.envelopeFilter.envelopeState[0] = stage.envelopes.left();
-        stage.c.envelopeFilter.envelopeState[1] = stage.envelopes.right();
+        stage.c.envelopeFilter.envelopeState[0] = stage.envelopes[0];
+        stage.c.envelopeFilter.envelopeState[1] = stage.envelopes[1];
         stage.c.endBlock (numSamples, 2, stage.lowest, stage.highest);
     }
 }
@@ -455,11 +473,10 @@ void MCompressor<SampleType>::compressChannels (SampleType* const* channels, int
 
         if constexpr (numChannels == 2 && std::is_same_v<SampleType, double>)
         {
-            EnvelopePair pair (envelopeFilter, envelopes[0], envelopes[1]);
-            for (int i = 0; i < n; ++i)
-                reduces |= pair.step (channels[0][start + i], channels[1][start + i], levels[0][i], levels[1][i], unityBound);
-            envelopes[0] = pair.left();
-            envelopes[1] = pair.right();
+            double pair[] = { envelopes[0], envelopes[1] };
+            reduces = runEnvelopePair (pair, settingsOf (*this), channels[0] + start, channels[1] + start, levels[0], levels[1], n);
+            envelopes[0] = pair[0];
+            envelopes[1] = pair[1];
         }
         else
         {
@@ -545,24 +562,19 @@ bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
     jassert (envelopeFilter.getNumChannels() >= 2);
     followKneeType();
     static_assert (std::is_same_v<SampleType, double>, "the paired envelopes hold doubles");
-    EnvelopePair envelopes (envelopeFilter, envelopeFilter.envelopeState[0], envelopeFilter.envelopeState[1]);
+    double envelopes[] = { envelopeFilter.envelopeState[0], envelopeFilter.envelopeState[1] };
+    const auto settings = settingsOf (*this);
 
     constexpr int chunk = 64;
     double leftLevels[chunk], rightLevels[chunk];
     float leftDecibels[chunk], rightDecibels[chunk];
     auto reduced = false;
-    const auto unityBound = gainLaw.unityBound();
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto n = std::min (chunk, numSamples - start);
 
-        auto reduces = false;
-
-        for (int i = 0; i < n; ++i)
-        {
-            reduces |= envelopes.step (left[start + i], right[start + i], leftLevels[i], rightLevels[i], unityBound);
-        }
+        const auto reduces = runEnvelopePair (envelopes, settings, left + start, right + start, leftLevels, rightLevels, n);
 
         auto* leftdB = leftGainsdB != nullptr ? leftGainsdB + start : leftDecibels;
         auto* rightdB = rightGainsdB != nullptr ? rightGainsdB + start : rightDecibels;
@@ -585,8 +597,8 @@ bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
             reduced = reduced || leftdB[i] != 0.0f || rightdB[i] != 0.0f;
     }
 
-    envelopeFilter.envelopeState[0] = envelopes.left();
-    envelopeFilter.envelopeState[1] = envelopes.right();
+    envelopeFilter.envelopeState[0] = envelopes[0];
+    envelopeFilter.envelopeState[1] = envelopes[1];
     return reduced;
 }
 
