@@ -353,8 +353,15 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
 
     struct Stage
     {
+        // The work arrays are written before they are read; clearing them
+        // would cost more than a short block's samples.
+        explicit Stage (MCompressor& compressor) noexcept
+            : c (compressor), envelopes { compressor.envelopeFilter.envelopeState[0], compressor.envelopeFilter.envelopeState[1] }
+        {
+        }
+
         MCompressor& c;
-        EnvelopeSettings settings;
+        EnvelopeSettings settings {};
         double envelopes[2];
         double levels[2][chunk];
         float gains[2][chunk], gainsdB[2][chunk];
@@ -362,14 +369,13 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
         bool reduces = false;
     };
 
-    Stage stages[] = { { first, settingsOf (first), { first.envelopeFilter.envelopeState[0], first.envelopeFilter.envelopeState[1] }, {}, {}, {} },
-                       { second, settingsOf (second), { second.envelopeFilter.envelopeState[0], second.envelopeFilter.envelopeState[1] }, {}, {}, {} } };
+    Stage stages[] = { Stage (first), Stage (second) };
     SampleType* const channels[] = { block.getChannelPointer (0), block.getChannelPointer (1) };
 
     for (auto& stage : stages)
         stage.c.beginBlock (numSamples, 2);
 
-    // Settings read after beginBlock, which follows the knee type.
+    // Settings read after beginBlock, which may follow a new knee type.
     for (auto& stage : stages)
         stage.settings = settingsOf (stage.c);
 
