@@ -398,7 +398,7 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
 
         for (int ch = 0; ch < 2; ++ch)
         {
-            limited = stage.c.gainLaw.process (stage.levels[ch], stage.gains[ch], stage.gainsdB[ch], n);
+            limited = stage.c.gainLaw.processReaching (stage.levels[ch], stage.gains[ch], stage.gainsdB[ch], n);
 
             for (int i = 0; i < n; ++i)
             {
@@ -507,7 +507,7 @@ void MCompressor<SampleType>::compressChannels (SampleType* const* channels, int
 
         for (int c = 0; c < numChannels; ++c)
         {
-            limited = gainLaw.process (levels[c], gains[c], gainsdB[c], n);
+            limited = gainLaw.processReaching (levels[c], gains[c], gainsdB[c], n);
 
             for (int i = 0; i < n; ++i)
             {
@@ -595,8 +595,10 @@ bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
             continue;
         }
 
-        gainLaw.process (leftLevels, leftGains + start, leftdB, n);
-        const auto limited = gainLaw.process (rightLevels, rightGains + start, rightdB, n);
+        // Either channel may be all below the knee; the law gives it unity
+        // gains without being told.
+        gainLaw.processReaching (leftLevels, leftGains + start, leftdB, n);
+        const auto limited = gainLaw.processReaching (rightLevels, rightGains + start, rightdB, n);
         setCurrent (rightGains[start + n - 1], rightdB[n - 1], limited);
 
         for (int i = 0; i < n; ++i)

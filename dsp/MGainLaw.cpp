@@ -175,26 +175,38 @@ namespace
     }
 
     // The linear-domain power law, as decibels: (level / edge)^e is
-    // e (leveldB - edgedB) dB.
-    VOREX_WIDE_VECTORS
-    void linearLawInDecibels (const double* levelsdB, float* lawdB, int n, LinearLaw law) noexcept
+    // e (leveldB - edgedB) dB. Built for each knee and direction, so a loop
+    // computes only the branch it takes.
+    template <bool kneeOn, bool expand>
+    __attribute__ ((always_inline)) inline void linearLawLoop (const double* levelsdB, float* lawdB, int n, const LinearLaw& law) noexcept
     {
         for (int i = 0; i < n; ++i)
         {
             const auto raw = levelsdB[i];
-            const auto floored = std::max (raw, levelFloordB);
-            const auto inKnee = law.kneeOn && law.lowerdB < floored && floored < law.upperdB;
-            double v;
+            const auto outer = ! expand ? (raw < law.thresholddB ? 0.0 : law.outerExponent * (raw - law.thresholddB))
+                                        : (raw >= law.thresholddB ? 0.0 : law.outerExponent * (raw - law.thresholddB));
+            auto v = outer;
 
-            if (! law.expand)
-                v = inKnee ? (raw < law.lowerdB ? 0.0 : law.kneeExponent * (raw - law.lowerdB))
-                           : (raw < law.thresholddB ? 0.0 : law.outerExponent * (raw - law.thresholddB));
-            else
-                v = inKnee ? (raw >= law.upperdB ? 0.0 : law.kneeExponent * (raw - law.upperdB))
-                           : (raw >= law.thresholddB ? 0.0 : law.outerExponent * (raw - law.thresholddB));
+            if constexpr (kneeOn)
+            {
+                const auto floored = std::max (raw, levelFloordB);
+                const auto inKnee = law.lowerdB < floored && floored < law.upperdB;
+                const auto knee = ! expand ? (raw < law.lowerdB ? 0.0 : law.kneeExponent * (raw - law.lowerdB))
+                                           : (raw >= law.upperdB ? 0.0 : law.kneeExponent * (raw - law.upperdB));
+                v = inKnee ? knee : outer;
+            }
 
             lawdB[i] = (float) v;
         }
+    }
+
+    VOREX_WIDE_VECTORS
+    void linearLawInDecibels (const double* levelsdB, float* lawdB, int n, LinearLaw law) noexcept
+    {
+        if (law.kneeOn)
+            law.expand ? linearLawLoop<true, true> (levelsdB, lawdB, n, law) : linearLawLoop<true, false> (levelsdB, lawdB, n, law);
+        else
+            law.expand ? linearLawLoop<false, true> (levelsdB, lawdB, n, law) : linearLawLoop<false, false> (levelsdB, lawdB, n, law);
     }
 
     struct Limit
@@ -424,12 +436,21 @@ bool MGainLaw::process (const double* envelopes, float* gains, float* gainsdB, i
     auto lastLimited = false;
 
     for (int start = 0; start < n; start += chunkSize)
-        lastLimited = processChunk (envelopes + start, gains + start, gainsdB + start, std::min (chunkSize, n - start));
+        lastLimited = processChunk (envelopes + start, gains + start, gainsdB + start, std::min (chunkSize, n - start), false);
 
     return lastLimited;
 }
 
-bool MGainLaw::processChunk (const double* envelopes, float* gains, float* gainsdB, int n) const noexcept
+bool MGainLaw::processReaching (const double* envelopes, float* gains, float* gainsdB, int n) const noexcept
+{
+    // Only a run of at most one chunk is known to reach as a whole.
+    if (n > chunkSize)
+        return process (envelopes, gains, gainsdB, n);
+
+    return processChunk (envelopes, gains, gainsdB, n, true);
+}
+
+bool MGainLaw::processChunk (const double* envelopes, float* gains, float* gainsdB, int n, bool knownToReach) const noexcept
 {
     if (n <= 0)
         return false;
@@ -443,7 +464,7 @@ bool MGainLaw::processChunk (const double* envelopes, float* gains, float* gains
     };
 
     // A run that all sits below the knee (or a law that never reduces) is all unity.
-    if (alwaysUnity || countReaching (envelopes, n, unityBelow) == 0)
+    if (alwaysUnity || (! knownToReach && countReaching (envelopes, n, unityBelow) == 0))
     {
         std::fill (gains, gains + n, 1.0f);
         std::fill (gainsdB, gainsdB + n, 0.0f);

@@ -48,6 +48,11 @@ public:
         one was held at the limit (false for n = 0). */
     bool process (const double* envelopes, float* gains, float* gainsdB, int n) const noexcept;
 
+    /** process() for levels the caller knows hold at least one that is not
+        below unityBound() (as its envelope loop saw), so that nothing checks
+        it again. */
+    bool processReaching (const double* envelopes, float* gains, float* gainsdB, int n) const noexcept;
+
     int getKneeType() const noexcept { return kneeType; }
 
     /** With the approximation off, process() gives exact() for every level:
@@ -64,7 +69,7 @@ private:
     float exactLinearGain (double envelope, double envelopedB) const noexcept;
 
     // process() on at most chunkSize levels.
-    bool processChunk (const double* envelopes, float* gains, float* gainsdB, int n) const noexcept;
+    bool processChunk (const double* envelopes, float* gains, float* gainsdB, int n, bool knownToReach) const noexcept;
 
     double thresholddB = 0.0, ratio = 1.0, knee = 0.0, grLimit = 50.0;
     double threshold = 1.0, thresholdInverse = 1.0, ratioInverse = 1.0;

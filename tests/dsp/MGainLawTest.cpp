@@ -147,3 +147,43 @@ TEST (MGainLaw, WithoutTheApproximationProcessIsExact)
         EXPECT_EQ (decibels[i], law.exact (levels[i]).gaindB);
     }
 }
+
+// A caller that knows a run reaches the knee skips the check for it; a run
+// that in fact stays below (the other channel of a pair reached) must still
+// come out at unity, and every run exactly as process() gives it.
+TEST (MGainLaw, RunsKnownToReachComeOutAsProcessGivesThem)
+{
+    struct Setting { int kneeType; bool expand; double thresholddB, ratio, kneedB, grLimitdB; bool approximate; };
+    const Setting settings[] = { { 0, false, -24.0, 4.0, 0.0, 50.0, true }, { 1, false, -30.0, 10.0, 6.0, 12.0, true },
+                                 { 0, false, -20.0, 4.0, 10.0, 50.0, false }, { 1, true, -40.0, 2.0, 0.0, 50.0, true } };
+    const double runs[][4] = { { -60.0, -55.0, -50.0, -45.0 },   // all below the knee
+                               { -60.0, -25.0, -10.0, -35.0 },   // some above
+                               { -5.0, -1.0, -12.0, 0.0 } };     // all above
+
+    for (const auto& s : settings)
+    {
+        MGainLaw law;
+        law.configure (s.thresholddB, s.ratio, s.kneedB, s.grLimitdB, s.expand, s.kneeType);
+        law.setApproximation (s.approximate);
+
+        for (const auto& run : runs)
+        {
+            std::vector<double> levels;
+            for (int repeat = 0; repeat < 9; ++repeat) // past one vector's width, with a tail
+                for (auto dB : run)
+                    levels.push_back (fromdB (dB + 0.1 * repeat));
+            const auto n = (int) levels.size();
+
+            std::vector<float> gains ((size_t) n), decibels ((size_t) n), knownGains ((size_t) n), knownDecibels ((size_t) n);
+            const auto limited = law.process (levels.data(), gains.data(), decibels.data(), n);
+            const auto knownLimited = law.processReaching (levels.data(), knownGains.data(), knownDecibels.data(), n);
+
+            EXPECT_EQ (knownLimited, limited);
+            for (size_t i = 0; i < levels.size(); ++i)
+            {
+                EXPECT_EQ (knownGains[i], gains[i]) << i;
+                EXPECT_EQ (knownDecibels[i], decibels[i]) << i;
+            }
+        }
+    }
+}
