@@ -229,10 +229,11 @@ namespace
     // gains and reported decibels. Marks (1) the levels that sit too close
     // to a decision for this approximation and returns how many there are.
     VOREX_WIDE_VECTORS
-    float limitAndExpand (const double* envelopes, const float* lawdB,
-                          float* gains, float* gainsdB, float* nearDecision, int n, Limit limit) noexcept
+    std::int32_t limitAndExpand (const double* envelopes, const float* lawdB,
+                          float* gains, float* gainsdB, std::int32_t* nearDecision, int n, Limit limit) noexcept
     {
-        float count = 0.0f;
+        // Counted in integers, which the loop may add in any order.
+        std::int32_t count = 0;
 
         for (int i = 0; i < n; ++i)
         {
@@ -250,7 +251,7 @@ namespace
             const auto close = std::abs (db - (float) levelFloordB) < (float) decisionMarginDb
                             || std::abs (db + limit.grLimit) < (float) decisionMarginDb
                             || ! (envelopes[i] >= smallestFastEnvelope && envelopes[i] <= largestFastEnvelope);
-            nearDecision[i] = (! unity && close) ? 1.0f : 0.0f;
+            nearDecision[i] = (! unity && close) ? 1 : 0;
             count += nearDecision[i];
         }
 
@@ -489,7 +490,7 @@ bool MGainLaw::processChunk (const double* envelopes, float* gains, float* gains
         logarithmicLawInDecibels (levelsdB, lawdB, n, { thresholddB, slope, halfWidth, width, expand });
 
     const Limit limit { (float) grLimit, unityBelow, limitGain, limitGaindB };
-    float nearDecision[chunkSize];
+    std::int32_t nearDecision[chunkSize];
     gainsOfDecibels (lawdB, gains, n);
     auto near = limitAndExpand (envelopes, lawdB, gains, gainsdB, nearDecision, n, limit);
 
@@ -502,19 +503,19 @@ bool MGainLaw::processChunk (const double* envelopes, float* gains, float* gains
             if ((std::abs (level - lowerdB) < decisionMarginDb || std::abs (level - upperdB) < decisionMarginDb)
                 && ! (envelopes[i] < unityBelow))
             {
-                nearDecision[i] = 1.0f;
-                near += 1.0f;
+                nearDecision[i] = 1;
+                near += 1;
             }
         }
     }
 
-    if (near > 0.0f)
+    if (near > 0)
         for (int i = 0; i < n; ++i)
-            if (nearDecision[i] != 0.0f)
+            if (nearDecision[i] != 0)
                 setExactly (i);
 
     const auto last = n - 1;
-    if (nearDecision[last] != 0.0f)
+    if (nearDecision[last] != 0)
         return exact (envelopes[last]).limited;
 
     return ! (envelopes[last] < unityBelow) && (double) std::max (lawdB[last], (float) levelFloordB) < -grLimit;
