@@ -3,6 +3,24 @@
 #include "PluginProcessor.h"
 
 #include "dsp/SampleGuard.h"
+#include "dsp/WideVectors.h"
+
+namespace
+{
+    // The chain's output into the host's samples, rounded to single
+    // precision where the host sent that.
+    VOREX_WIDE_VECTORS
+    void writeBack (const double* source, float* dest, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            dest[i] = (float) source[i];
+    }
+
+    void writeBack (const double* source, double* dest, int n) noexcept
+    {
+        std::copy (source, source + n, dest);
+    }
+}
 
 //==============================================================================
 void PluginProcessor::takeSnapshot() noexcept
@@ -239,12 +257,7 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<Sample>& buffer, i
 
     // Back to the host, narrowed on the way where it sent single precision.
     for (int ch = 0; ch < c; ++ch)
-    {
-        const auto* source = dryBuffer.getReadPointer (ch);
-        auto* dest = buffer.getWritePointer (ch, offset);
-        for (int i = 0; i < n; ++i)
-            dest[i] = (Sample) source[i];
-    }
+        writeBack (dryBuffer.getReadPointer (ch), buffer.getWritePointer (ch, offset), n);
 }
 
 void PluginProcessor::publishMeters() noexcept
