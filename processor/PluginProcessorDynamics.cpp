@@ -3,8 +3,36 @@
 #include "PluginProcessor.h"
 
 #include "ChainBuffers.h"
+#include "dsp/RandomDraws.h"
 
 using namespace ChainBuffers;
+
+void PluginProcessor::driveModSaturators (double* data, const float* gainsdB, int n, int channel) noexcept
+{
+    // The jitter draws come in the order the loop in processDynamics takes
+    // them, a chunk at a time.
+    constexpr int chunk = 64;
+    float draws[chunk], clipVolumes[chunk], stageVolumes[chunk];
+
+    for (int start = 0; start < n; start += chunk)
+    {
+        const auto length = juce::jmin (chunk, n - start);
+        RandomDraws::nextFloats (modJitterRandom, draws, length);
+
+        for (int k = 0; k < length; ++k)
+        {
+            const auto gDb = gainsdB[start + k];
+            const auto a = juce::jmin (30.0f, -0.75f * gDb);
+            const auto b = juce::jmin (50.0f, -1.25f * gDb);
+            const auto j = (2.0f * draws[k] - 1.0f) * 0.01f;
+            clipVolumes[k] = (a + j * a) / 100.0f;
+            stageVolumes[k] = (b + j * b) / 100.0f;
+        }
+
+        K_514::processPairWithVolumes (*modClipSaturator, clipVolumes, *modStageSaturator, stageVolumes,
+                                       data + start, length, channel);
+    }
+}
 
 void PluginProcessor::processDynamics() noexcept
 {
@@ -59,22 +87,22 @@ void PluginProcessor::processDynamics() noexcept
         limited = compressor->grLimitActive;
     }
 
-    // A pair's gains are all known: without MOD they scale the channels in
-    // vector lanes, and with it the loop below only drives the saturators.
-    // The compressor already stands where the loop would leave it.
+    // A pair's gains are all known: they scale the channels in vector lanes,
+    // and then drive the MOD saturators chunk by chunk. The compressor
+    // already stands where the loop below would leave it.
     if (pairs && channelsToScale > 0)
     {
         for (int ch = 0; ch < 2; ++ch)
-            sumDb += MCompressor<double>::sumOfDecibels (compressorGains.getReadPointer (ch + 2), n);
-
-        if (! modOn)
         {
-            for (int ch = 0; ch < 2; ++ch)
-                MCompressor<double>::applyGains (wet.getWritePointer (ch), compressorGains.getReadPointer (ch), n);
-
-            channelsToScale = 0;
+            sumDb += MCompressor<double>::sumOfDecibels (compressorGains.getReadPointer (ch + 2), n);
+            MCompressor<double>::applyGains (wet.getWritePointer (ch), compressorGains.getReadPointer (ch), n);
         }
 
+        if (modOn)
+            for (int ch = 0; ch < 2; ++ch)
+                driveModSaturators (wet.getWritePointer (ch), compressorGains.getReadPointer (ch + 2), n, ch);
+
+        channelsToScale = 0;
         limited = compressor->grLimitActive;
     }
 
