@@ -401,6 +401,78 @@ namespace
     }
 }
 
+namespace
+{
+    // Two stereo filters in series on one signal: lanes 0 and 1 run the
+    // first filter on sample i while lanes 2 and 3 run the second on sample
+    // i - 1, which the first gave a step before. So the two sample-to-sample
+    // chains overlap, and each lane still sees its own filter's input in
+    // order. The first and the last step have one filter idle; its lanes
+    // are stepped on a stand-in and then given their states back.
+    VOREX_WIDE_VECTORS
+    void runInSeries (FourChannels& filters, double* left, double* right, int numSamples) noexcept
+    {
+        auto f = filters;
+        const LaneMask firstLanes { -1, -1, 0, 0 };
+        Lanes y;
+
+        const auto keepStates = [&f] (const Lanes& lv1, const Lanes& lv2, const LaneMask& keep)
+        {
+            f.lv1 = keep ? lv1 : f.lv1;
+            f.lv2 = keep ? lv2 : f.lv2;
+        };
+
+        {
+            const auto lv1 = f.lv1, lv2 = f.lv2;
+            processLanes (f, Lanes { left[0], right[0], 0.0, 0.0 }, y);
+            keepStates (lv1, lv2, ~firstLanes);
+        }
+
+        for (int i = 1; i < numSamples; ++i)
+        {
+            const Lanes x { left[i], right[i], y[0], y[1] };
+            processLanes (f, x, y);
+            left[i - 1] = y[2];
+            right[i - 1] = y[3];
+        }
+
+        {
+            const auto lv1 = f.lv1, lv2 = f.lv2;
+            processLanes (f, Lanes { 0.0, 0.0, y[0], y[1] }, y);
+            keepStates (lv1, lv2, firstLanes);
+            left[numSamples - 1] = y[2];
+            right[numSamples - 1] = y[3];
+        }
+
+        // The framework flushes tiny states to zero after every block.
+        constexpr auto bound = (double) 1.0e-8f;
+        const Lanes lower { -bound, -bound, -bound, -bound }, upper { bound, bound, bound, bound };
+        f.lv1 = ((f.lv1 < lower) | (f.lv1 > upper)) ? f.lv1 : Lanes {};
+        f.lv2 = ((f.lv2 < lower) | (f.lv2 > upper)) ? f.lv2 : Lanes {};
+
+        filters = f;
+    }
+}
+
+void MIIR::processInSeries (MIIR& first, MIIR& second, juce::AudioBuffer<double>& buffer) noexcept
+{
+    const auto n = buffer.getNumSamples();
+
+    if (juce::jmin (buffer.getNumChannels(), (int) first.states.size()) != 2
+        || juce::jmin (buffer.getNumChannels(), (int) second.states.size()) != 2
+        || &first == &second || n < 1 || buffer.hasBeenCleared())
+    {
+        first.process (buffer);
+        second.process (buffer);
+        return;
+    }
+
+    FourChannels filters;
+    loadFourChannels (filters, first, first.states.data(), second, second.states.data());
+    runInSeries (filters, buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+    storeStates (filters, first.states.data(), second.states.data());
+}
+
 void MIIR::processFourInto (MIIR* const (&filters)[4],
                             const juce::AudioBuffer<double>* const (&sources)[4],
                             juce::AudioBuffer<double>* const (&destinations)[4]) noexcept

@@ -51,6 +51,11 @@ public:
     static void processPair (MIIR& first, juce::AudioBuffer<double>& firstBuffer,
                              MIIR& second, juce::AudioBuffer<double>& secondBuffer) noexcept;
 
+    // first.process (buffer), then second.process (buffer), with the same
+    // result; for a stereo buffer the two filters run side by side in vector
+    // lanes, the second one sample behind.
+    static void processInSeries (MIIR& first, MIIR& second, juce::AudioBuffer<double>& buffer) noexcept;
+
     // For each k: destinations[k] becomes a copy of sources[k], which
     // filters[k] then processes. The same result as doing so one after the
     // other; four stereo filters run their eight channels side by side in

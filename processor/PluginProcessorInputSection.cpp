@@ -240,8 +240,7 @@ void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexc
         }
         else if (s.eqType[k] == 2.0f)
         {
-            eqFilterC[k]->process (target);
-            eqFilterD[k]->process (target);
+            MIIR::processInSeries (*eqFilterC[k], *eqFilterD[k], target);
         }
     }
 

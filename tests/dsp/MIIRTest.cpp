@@ -502,3 +502,40 @@ TEST (MIIRProcessingTest, FourFiltersIntoTheirOwnBuffersMatchCopiesProcessedOneB
         }
     }
 }
+
+TEST (MIIRProcessingTest, FiltersInSeriesMatchOneAfterTheOther)
+{
+    // Two filters on one stereo signal run side by side, the second a
+    // sample behind; mono falls back to one after the other. Samples and
+    // states must equal the two run in turn, bit for bit, for blocks of one
+    // sample and more, either filter bypassed, and through quiet rounds that
+    // flush the states.
+    struct Case { int channels; bool firstBypassed, secondBypassed; };
+    const Case cases[] = { { 2, false, false }, { 2, true, false }, { 2, false, true }, { 1, false, false } };
+
+    for (const auto& c : cases)
+    {
+        auto first = makeFilter (MIIR::peak, 700.0f, 2.0f, 3.0f, 48000.0, c.channels);
+        auto second = makeFilter (MIIR::lowShelf, 150.0f, 0.707f, 0.4f, 48000.0, c.channels);
+        auto firstAlone = makeFilter (MIIR::peak, 700.0f, 2.0f, 3.0f, 48000.0, c.channels);
+        auto secondAlone = makeFilter (MIIR::lowShelf, 150.0f, 0.707f, 0.4f, 48000.0, c.channels);
+        first->bypass = firstAlone->bypass = c.firstBypassed;
+        second->bypass = secondAlone->bypass = c.secondBypassed;
+
+        const int lengths[] = { 1, 2, 3, 64, 137, 1, 200, 1500, 1500, 90 };
+        for (int round = 0; round < (int) std::size (lengths); ++round)
+        {
+            auto together = noise (c.channels, lengths[round], (unsigned) (500 + round));
+            if (round >= 7)
+                together.applyGain (1.0e-9);
+            auto apart = together;
+
+            MIIR::processInSeries (*first, *second, together);
+            firstAlone->process (apart);
+            secondAlone->process (apart);
+
+            SCOPED_TRACE ("channels " + std::to_string (c.channels) + " round " + std::to_string (round));
+            expectSameSamples (together, apart);
+        }
+    }
+}
