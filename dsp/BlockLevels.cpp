@@ -1,4 +1,5 @@
 #include "dsp/BlockLevels.h"
+#include "dsp/FastDecibels.h"
 #include "dsp/WideVectors.h"
 
 #include <algorithm>
@@ -98,4 +99,19 @@ BlockLevels::Levels BlockLevels::measure (const double* samples, int n) noexcept
 
     const auto both = sumAndLargest (samples, n, true, true);
     return { std::sqrt (both.sumOfSquares / (double) n), both.largestMagnitude };
+}
+
+double BlockLevels::decibels (double level) noexcept
+{
+    // At or below 1e-5 lies the floor; the polynomial covers every normal
+    // level above, up to where the library takes over.
+    constexpr double floorLevel = 1.0e-5, floordB = -100.0;
+
+    if (! (level > floorLevel))
+        return floordB;
+
+    if (level > 1.0e300)
+        return 20.0 * std::log10 (level);
+
+    return std::max (FastDecibels::ofPositive (level), floordB);
 }

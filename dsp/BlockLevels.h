@@ -22,4 +22,9 @@ public:
 
     // Both in one pass over the samples: the same values as rms() and peak().
     static Levels measure (const double* samples, int n) noexcept;
+
+    // A level in decibels as the meters show it: 20 log10 (level) floored at
+    // -100 dB (so 0, negative levels and NaN read -100), within
+    // FastDecibels::maxErrordB of the library's logarithm.
+    static double decibels (double level) noexcept;
 };

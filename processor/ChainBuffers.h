@@ -54,7 +54,7 @@ namespace ChainBuffers
     // An RMS meter's reading of a block's RMS: its decibels, floored at -100.
     inline float rmsMeterLevel (double rms) noexcept
     {
-        return rms > 0.0 ? (float) juce::jmax (20.0 * std::log10 (rms), -100.0) : -100.0f;
+        return (float) BlockLevels::decibels (rms);
     }
 
     // An RMS meter after a block of n samples: a higher level shows at once,

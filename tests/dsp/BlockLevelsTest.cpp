@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "dsp/BlockLevels.h"
+#include "dsp/FastDecibels.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -49,4 +51,34 @@ TEST (BlockLevels, SilenceAndAllNegativeBlocks)
     EXPECT_EQ (BlockLevels::rms (silence.data(), 13), 0.0);
     EXPECT_EQ (BlockLevels::peak (negative.data(), 5), 0.75);
     EXPECT_DOUBLE_EQ (BlockLevels::rms (negative.data(), 5), std::sqrt ((0.0625 + 0.25 + 0.015625 + 0.5625 + 0.00390625) / 5.0));
+}
+
+// The meters' decibels over every level a block can give: within the bound
+// of the library's logarithm, the floor exact, and what is no level at the
+// floor.
+TEST (BlockLevels, DecibelsFollowTheLogarithmWithinTheBoundAndKeepTheFloor)
+{
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<double> jitter (0.0, 1.0);
+    double largestError = 0.0;
+
+    for (double exponent = -320.0; exponent < 308.0; exponent += 0.01)
+    {
+        const auto level = std::pow (10.0, exponent + 0.01 * jitter (rng));
+        const auto expected = level > 0.0 ? std::max (20.0 * std::log10 (level), -100.0) : -100.0;
+        const auto got = BlockLevels::decibels (level);
+        ASSERT_NEAR (got, expected, FastDecibels::maxErrordB) << level;
+        largestError = std::max (largestError, std::abs (got - expected));
+
+        if (expected == -100.0)
+        {
+            ASSERT_EQ (got, -100.0) << level;
+        }
+    }
+
+    for (const auto level : { 0.0, -0.0, -1.0, 1.0e-310, std::numeric_limits<double>::quiet_NaN() })
+        EXPECT_EQ (BlockLevels::decibels (level), -100.0) << level;
+    EXPECT_EQ (BlockLevels::decibels (1.0), 0.0);
+    EXPECT_EQ (BlockLevels::decibels (std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
+    EXPECT_GT (largestError, 0.0); // the polynomial, not the library, gave them
 }
