@@ -47,14 +47,29 @@ void PluginProcessor::processDynamics() noexcept
 
     if ((envelope.autoAttack || envelope.autoRelease) && keyChannels > 0)
     {
-        copyInto (detectorBuffer, keyBuffer);
+        // The mean of the key channels, summed in channel order, in one pass;
+        // a one-channel key is the detector itself.
+        const auto* detector = keyBuffer.getReadPointer (0);
+
         if (keyChannels >= 2)
         {
-            for (int ch = 1; ch < keyChannels; ++ch)
-                detectorBuffer.addFrom (0, 0, detectorBuffer, ch, 0, n);
-            detectorBuffer.applyGain (0, 0, n, (double) (1.0f / (float) keyChannels));
+            detectorBuffer.setSize (1, n, false, false, true);
+            auto* mean = detectorBuffer.getWritePointer (0);
+            const auto* const* key = keyBuffer.getArrayOfReadPointers();
+            const auto factor = (double) (1.0f / (float) keyChannels);
+
+            for (int i = 0; i < n; ++i)
+            {
+                auto sum = key[0][i];
+                for (int ch = 1; ch < keyChannels; ++ch)
+                    sum += key[ch][i];
+                mean[i] = sum * factor;
+            }
+
+            detector = mean;
         }
-        envelope.updateAutoTimes (detectorBuffer.getReadPointer (0), n);
+
+        envelope.updateAutoTimes (detector, n);
     }
 
     const auto modOn = s.modSaturation > 0.5f;
