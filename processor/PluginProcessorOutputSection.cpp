@@ -189,27 +189,33 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
     // and A takes over its result and state.
     const auto chainsAlike = o2SaturatorA1->rendersLike (*o2SaturatorB1) && o2SaturatorA2->rendersLike (*o2SaturatorB2);
 
-    copyInto (o2BufferB, buffer);
-
     if (chainsAlike)
     {
+        // A - B is then +0 for every sample and so is its compensated value
+        // (the gain is positive); adding +0 changes nothing but a -0 sample.
+        // Done while B takes its copy: the saturators never touch the buffer.
+        o2BufferB.setSize (c, n, false, false, true);
+        for (int ch = 0; ch < c; ++ch)
+        {
+            auto* x = buffer.getWritePointer (ch);
+            auto* copy = o2BufferB.getWritePointer (ch);
+            for (int i = 0; i < n; ++i)
+            {
+                copy[i] = x[i];
+                x[i] += 0.0;
+            }
+        }
+
         // Channels are independent, so each saturator takes both in one pass.
         render (*o2SaturatorB1, o2BufferB, c);
         render (*o2SaturatorB2, o2BufferB, c);
 
         o2SaturatorA1->copyStateFrom (*o2SaturatorB1);
         o2SaturatorA2->copyStateFrom (*o2SaturatorB2);
-
-        // A - B is then +0 for every sample and so is its compensated value
-        // (the gain is positive); adding +0 changes nothing but a -0 sample.
-        for (int ch = 0; ch < c; ++ch)
-        {
-            auto* x = buffer.getWritePointer (ch);
-            for (int i = 0; i < n; ++i)
-                x[i] += 0.0;
-        }
         return;
     }
+
+    copyInto (o2BufferB, buffer);
 
     // The chains share nothing: each clip stage alone, then both stage
     // cascades side by side.
