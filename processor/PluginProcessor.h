@@ -469,7 +469,7 @@ private:
     juce::SmoothedValue<double> clipperMeter;
 
     // 8. Work state of the chain, sized in prepareToPlay.
-    juce::AudioBuffer<double> hostBuffer;   // single-precision host blocks in double
+    juce::AudioBuffer<double> hostBuffer;   // single-precision blocks the host bypasses, in double
     juce::AudioBuffer<double> dryBuffer, bypassBuffer;
     juce::AudioBuffer<double> wetChainBuffer, keyBuffer, sideChainBuffer, deltaReference;
     juce::AudioBuffer<double> midBuffer, sideBuffer, eqBandBuffers[4];
@@ -480,7 +480,6 @@ private:
     int preparedHostChannels = 0;
     int preparedSideChannels = 0;
     int sideChainFilterChannels = 0; // channels the 2-pole side-chain filter holds state for
-    juce::MidiBuffer unusedMidi;
 
     // How the transformer stages run, decided together with the delay lengths
     // by updateOS so the two never disagree within a block.
