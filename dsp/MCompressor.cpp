@@ -119,6 +119,41 @@ namespace
             samples[i] *= (double) gains[i];
     }
 
+    // scaleByGains, and lowest and highest take in the gains: the smallest
+    // and largest of a run are the same whichever order they are met in (no
+    // gain is NaN or -0), so eight lanes look at them side by side.
+    VOREX_WIDE_VECTORS
+    void scaleByGainsTracking (double* samples, const float* gains, int n, float& lowest, float& highest) noexcept
+    {
+        using Lanes = float __attribute__ ((vector_size (32)));
+        Lanes low { lowest, lowest, lowest, lowest, lowest, lowest, lowest, lowest };
+        Lanes high { highest, highest, highest, highest, highest, highest, highest, highest };
+        int i = 0;
+
+        for (; i + 8 <= n; i += 8)
+        {
+            Lanes g;
+            std::memcpy (&g, gains + i, sizeof (g));
+            low = g < low ? g : low;
+            high = high < g ? g : high;
+        }
+
+        for (; i < n; ++i)
+        {
+            low[0] = std::min (low[0], gains[i]);
+            high[0] = std::max (high[0], gains[i]);
+        }
+
+        for (int lane = 0; lane < 8; ++lane)
+        {
+            lowest = std::min (lowest, low[lane]);
+            highest = std::max (highest, high[lane]);
+        }
+
+        for (int k = 0; k < n; ++k)
+            samples[k] *= (double) gains[k];
+    }
+
     // Lane k takes the values i with i mod 8 = k, on any processor.
     VOREX_WIDE_VECTORS
     float sumInLanes (const float* x, int n) noexcept
@@ -400,12 +435,7 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
         {
             limited = stage.c.gainLaw.processReaching (stage.levels[ch], stage.gains[ch], stage.gainsdB[ch], n);
 
-            for (int i = 0; i < n; ++i)
-            {
-                channels[ch][start + i] *= (SampleType) stage.gains[ch][i];
-                stage.lowest = std::min (stage.lowest, stage.gains[ch][i]);
-                stage.highest = std::max (stage.highest, stage.gains[ch][i]);
-            }
+            scaleByGainsTracking (channels[ch] + start, stage.gains[ch], n, stage.lowest, stage.highest);
         }
 
         stage.c.setCurrent (stage.gains[1][n - 1], stage.gainsdB[1][n - 1], limited);
@@ -509,12 +539,7 @@ void MCompressor<SampleType>::compressChannels (SampleType* const* channels, int
         {
             limited = gainLaw.processReaching (levels[c], gains[c], gainsdB[c], n);
 
-            for (int i = 0; i < n; ++i)
-            {
-                channels[c][start + i] *= (SampleType) gains[c][i];
-                lowestGain = std::min (lowestGain, gains[c][i]);
-                highestGain = std::max (highestGain, gains[c][i]);
-            }
+            scaleByGainsTracking (channels[c] + start, gains[c], n, lowestGain, highestGain);
         }
 
         setCurrent (gains[numChannels - 1][n - 1], gainsdB[numChannels - 1][n - 1], limited);

@@ -234,11 +234,22 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
         render (*o2SaturatorA2, o2BufferA, c);
     }
 
+    // buffer + (A - B) x compensation, in one pass with the operations of
+    // three (A + B x -1 is A - B; the compensation is positive, and a
+    // multiplication by 1 changes nothing). A buffer marked cleared takes the
+    // difference as it is, as adding into it did.
+    const auto compensation = (double) o2CompensationGain;
+    const auto cleared = buffer.hasBeenCleared();
     for (int ch = 0; ch < c; ++ch)
     {
-        o2BufferA.addFrom (ch, 0, o2BufferB, ch, 0, n, -1.0);
-        o2BufferA.applyGain (ch, 0, n, (double) o2CompensationGain);
-        buffer.addFrom (ch, 0, o2BufferA, ch, 0, n);
+        auto* x = buffer.getWritePointer (ch);
+        const auto* a = o2BufferA.getReadPointer (ch);
+        const auto* b = o2BufferB.getReadPointer (ch);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto difference = (a[i] - b[i]) * compensation;
+            x[i] = cleared ? difference : x[i] + difference;
+        }
     }
 }
 

@@ -473,22 +473,30 @@ TEST (MCompressor, GainIsExactlyUnityBelowTheKneeAndContinuousAcrossItsEdge)
 
 TEST (MCompressor, BlockMeterHoldsTheLargestReductionOfAnySample)
 {
-    Compressor compressor;
-    compressor.setThreshold (-20.0);
-    compressor.setRatio (4.0);
-    compressor.setAttack (0.0);
-    compressor.setRelease (0.0);
-    compressor.prepare (specFor (2));
+    // One loud sample on the second channel decides the block's meter value,
+    // wherever it sits: among the first, inside, or in a run's tail.
+    struct Case { int length, loudAt; };
+    const Case cases[] = { { 128, 77 }, { 128, 0 }, { 61, 60 }, { 7, 3 }, { 64, 63 } };
 
-    // One loud sample on the second channel decides the block's meter value.
-    juce::AudioBuffer<double> buffer (2, 128);
-    fillConstant (buffer, fromdB (-30.0));
-    buffer.setSample (1, 77, fromdB (0.0));
-    processBlock (compressor, buffer);
+    for (const auto& c : cases)
+    {
+        Compressor compressor;
+        compressor.setThreshold (-20.0);
+        compressor.setRatio (4.0);
+        compressor.setAttack (0.0);
+        compressor.setRelease (0.0);
+        compressor.prepare (specFor (2));
 
-    EXPECT_NEAR (compressor.grMeter.getCurrentValue(), 15.0, 1.0e-4);
-    EXPECT_NEAR (todB (buffer.getSample (1, 77)), -15.0, 1.0e-4);
-    EXPECT_EQ (buffer.getSample (0, 77), fromdB (-30.0));
+        juce::AudioBuffer<double> buffer (2, c.length);
+        fillConstant (buffer, fromdB (-30.0));
+        buffer.setSample (0, c.length / 2, fromdB (-16.0)); // a smaller reduction elsewhere
+        buffer.setSample (1, c.loudAt, fromdB (0.0));
+        processBlock (compressor, buffer);
+
+        EXPECT_NEAR (compressor.grMeter.getCurrentValue(), 15.0, 1.0e-4) << c.length << " " << c.loudAt;
+        EXPECT_NEAR (todB (buffer.getSample (1, c.loudAt)), -15.0, 1.0e-4);
+        EXPECT_EQ (buffer.getSample (0, (c.loudAt + 1) % c.length), fromdB (-30.0));
+    }
 }
 
 TEST (MCompressor, BlockAndPairedGainsMatchProcessSampleBitForBit)
