@@ -219,8 +219,10 @@ void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexc
                            { &wet, &wet, &keyBuffer, &keyBuffer },
                            { &eqBandBuffers[0], &eqBandBuffers[1], &eqBandBuffers[2], &eqBandBuffers[3] });
 
+    // Only a band that is added below needs its gain.
     for (int k = 0; k < 4; ++k)
-        eqBandBuffers[k].applyGain (s.eqGain[k]);
+        if (s.eqOn[k] != 0.0f && s.eqType[k] == 1.0f)
+            eqBandBuffers[k].applyGain (s.eqGain[k]);
 
     for (int k = 0; k < 4; ++k)
     {
