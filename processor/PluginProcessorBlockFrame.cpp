@@ -121,40 +121,41 @@ void PluginProcessor::processHostBuffer (juce::AudioBuffer<Sample>& buffer, bool
         if (! hostBypassed)
         {
             processBlockInDouble (buffer, offset, length, numMain, numSide, busChannels);
-            continue;
-        }
-
-        // Before anything reads them: did the host send samples that are no audio?
-        int nonAudioSamples = 0;
-        for (int ch = 0; ch < numChannels; ++ch)
-            nonAudioSamples += SampleGuard::countNonAudio (buffer.getReadPointer (ch, offset), length);
-        const auto nonAudio = nonAudioSamples > 0;
-
-        if constexpr (std::is_same_v<Sample, double>)
-        {
-            juce::AudioBuffer<double> chunk (buffer.getArrayOfWritePointers(), numChannels, offset, length);
-            bypassChunk (chunk, numMain, nonAudio);
         }
         else
         {
-            hostBuffer.setSize (numMain, length, false, false, true);
+            // Before anything reads them: did the host send samples that are no audio?
+            int nonAudioSamples = 0;
+            for (int ch = 0; ch < numChannels; ++ch)
+                nonAudioSamples += SampleGuard::countNonAudio (buffer.getReadPointer (ch, offset), length);
+            const auto nonAudio = nonAudioSamples > 0;
 
-            for (int ch = 0; ch < numMain; ++ch)
+            if constexpr (std::is_same_v<Sample, double>)
             {
-                const auto* source = buffer.getReadPointer (ch, offset);
-                auto* dest = hostBuffer.getWritePointer (ch);
-                for (int i = 0; i < length; ++i)
-                    dest[i] = (double) source[i];
+                juce::AudioBuffer<double> chunk (buffer.getArrayOfWritePointers(), numChannels, offset, length);
+                bypassChunk (chunk, numMain, nonAudio);
             }
-
-            bypassChunk (hostBuffer, numMain, nonAudio);
-
-            for (int ch = 0; ch < numMain; ++ch)
+            else
             {
-                const auto* source = hostBuffer.getReadPointer (ch);
-                auto* dest = buffer.getWritePointer (ch, offset);
-                for (int i = 0; i < length; ++i)
-                    dest[i] = (float) source[i];
+                hostBuffer.setSize (numMain, length, false, false, true);
+
+                for (int ch = 0; ch < numMain; ++ch)
+                {
+                    const auto* source = buffer.getReadPointer (ch, offset);
+                    auto* dest = hostBuffer.getWritePointer (ch);
+                    for (int i = 0; i < length; ++i)
+                        dest[i] = (double) source[i];
+                }
+
+                bypassChunk (hostBuffer, numMain, nonAudio);
+
+                for (int ch = 0; ch < numMain; ++ch)
+                {
+                    const auto* source = hostBuffer.getReadPointer (ch);
+                    auto* dest = buffer.getWritePointer (ch, offset);
+                    for (int i = 0; i < length; ++i)
+                        dest[i] = (float) source[i];
+                }
             }
         }
 
