@@ -60,33 +60,18 @@ namespace
     // Eight floats in one vector; the default build splits it in two.
     typedef float Floats __attribute__ ((vector_size (32)));
     typedef std::uint32_t Words __attribute__ ((vector_size (32)));
+    typedef double Doubles __attribute__ ((vector_size (32)));
     constexpr int lanes = 8;
 
-    // sineOf lane by lane, the same operations in the same order, on K
-    // vectors side by side so that their chains overlap. fill () runs
-    // between the steps: other work for the processor meanwhile.
-    template <std::size_t K, typename Fill>
-    [[gnu::always_inline]] inline void sineOfLanes (Floats (&x)[K], Fill& fill) noexcept
-    {
-        constexpr float roundingShift = 12582912.0f;
-        Floats shifted[K], r[K], r2[K], p[K];
+    // The parts of pi that sineOf takes off k times.
+    constexpr float piParts[] = { 3.140625f, 9.67025756835937500e-4f, 6.27711415290832519531e-7f, 1.2154188766544394e-10f };
 
-        for (std::size_t v = 0; v < K; ++v)
-        {
-            shifted[v] = x[v] * 0.318309886f + roundingShift;
-            const auto k = shifted[v] - roundingShift;
-            r[v] = x[v] - k * 3.140625f;
-            r[v] -= k * 9.67025756835937500e-4f;
-        }
-        fill();
-        for (std::size_t v = 0; v < K; ++v)
-        {
-            const auto k = shifted[v] - roundingShift;
-            r[v] -= k * 6.27711415290832519531e-7f;
-            r[v] -= k * 1.2154188766544394e-10f;
-            r2[v] = r[v] * r[v];
-        }
-        fill();
+    // sineOf's polynomial on r, lane by lane, the same operations in the
+    // same order, with fill () between the steps.
+    template <std::size_t K, typename Fill>
+    [[gnu::always_inline]] inline void polynomialLanes (Floats (&r)[K], const Floats (&r2)[K], Floats (&y)[K], Fill& fill) noexcept
+    {
+        Floats p[K];
         for (std::size_t v = 0; v < K; ++v) p[v] = r2[v] * 1.6059043836821614599e-10f - 2.5052108385441718775e-8f;
         fill();
         for (std::size_t v = 0; v < K; ++v) p[v] = p[v] * r2[v] + 2.7557319223985890653e-6f;
@@ -97,12 +82,65 @@ namespace
         fill();
         for (std::size_t v = 0; v < K; ++v) p[v] = p[v] * r2[v] - 1.6666666666666666667e-1f;
         fill();
+        for (std::size_t v = 0; v < K; ++v) y[v] = r[v] + r[v] * r2[v] * p[v];
+        fill();
+    }
+
+    // sineOf lane by lane, the same operations in the same order, on K
+    // vectors side by side so that their chains overlap. fill () runs
+    // between the steps: other work for the processor meanwhile.
+    template <std::size_t K, typename Fill>
+    [[gnu::always_inline]] inline void sineOfLanes (Floats (&x)[K], Fill& fill) noexcept
+    {
+        constexpr float roundingShift = 12582912.0f;
+        Floats shifted[K], r[K], r2[K];
+
         for (std::size_t v = 0; v < K; ++v)
         {
-            const auto y = r[v] + r[v] * r2[v] * p[v];
-            x[v] = (Floats) ((Words) y ^ ((Words) shifted[v] << 31));
+            shifted[v] = x[v] * 0.318309886f + roundingShift;
+            const auto k = shifted[v] - roundingShift;
+            r[v] = x[v] - k * piParts[0];
+            r[v] -= k * piParts[1];
         }
         fill();
+        for (std::size_t v = 0; v < K; ++v)
+        {
+            const auto k = shifted[v] - roundingShift;
+            r[v] -= k * piParts[2];
+            r[v] -= k * piParts[3];
+            r2[v] = r[v] * r[v];
+        }
+        fill();
+        polynomialLanes<K> (r, r2, x, fill);
+        for (std::size_t v = 0; v < K; ++v)
+            x[v] = (Floats) ((Words) x[v] ^ ((Words) shifted[v] << 31));
+    }
+
+    // The inner stages' inputs lie within -0.75..1.9 (b + b^8 - 0.1 and
+    // c + c^4 - 0.1 for |b|, |c| <= 1). Within the inner range sineOf's k
+    // is 0 below this value and 1 from it on.
+    constexpr float innerHalfTurn = 0x1.921fb8p+0f;
+
+    // sineOf for inputs within the inner range, to the bit:
+    // for k = 0 the reduction leaves x as it is; for k = 1 its negation,
+    // pi - x taken off in the same parts, goes into the odd polynomial,
+    // which gives the flipped sign sineOf puts on. The last part of pi is
+    // below half a step of every such pi - x, so adding it changes nothing
+    // (the test over every input from there to the top of the range holds
+    // this).
+    template <std::size_t K, typename Fill>
+    [[gnu::always_inline]] inline void innerSineOfLanes (Floats (&x)[K], Fill& fill) noexcept
+    {
+        Floats r[K], r2[K];
+
+        for (std::size_t v = 0; v < K; ++v)
+        {
+            const auto reflected = ((piParts[0] - x[v]) + piParts[1]) + piParts[2];
+            r[v] = x[v] >= innerHalfTurn ? reflected : x[v];
+            r2[v] = r[v] * r[v];
+        }
+        fill();
+        polynomialLanes<K> (r, r2, x, fill);
     }
 
     template <std::size_t K, typename Fill>
@@ -116,27 +154,38 @@ namespace
             x[v] = x[v] + b4 * b4 - 0.1f;
         }
         fill();
-        sineOfLanes<K> (x, fill);
+        innerSineOfLanes<K> (x, fill);
         for (std::size_t v = 0; v < K; ++v)
         {
             const auto c2 = x[v] * x[v];
             x[v] = x[v] + c2 * c2 - 0.1f;
         }
         fill();
-        sineOfLanes<K> (x, fill);
+        innerSineOfLanes<K> (x, fill);
         for (std::size_t v = 0; v < K; ++v)
             x[v] = x[v] + x[v] * x[v] - 0.1f;
     }
 
     // How often shapeLanes calls fill.
-    constexpr int fillsPerShape = 3 * 8 + 2;
+    constexpr int fillsPerShape = 8 + 1 + 7 + 1 + 7;
 
     //==========================================================================
+    // Samples at most in one run of the pipeline.
+    constexpr int runLength = 256;
+
     // The DC blockers' recurrence alone, per sample: state = (float)
     // ((double) (coefficient x state) + feed), where feed = (1 - coefficient)
     // x shape is formed beforehand; each state is kept for the blend after.
     // This is OnePoleLP::step, split where its chain from sample to sample
     // begins and ends.
+
+    // Where a run keeps its blockers' feeds and states.
+    template <std::size_t C>
+    struct BlockerMemory
+    {
+        alignas (32) double feeds[C][runLength];
+        alignas (32) float states[C][runLength];
+    };
 
     // Two blockers in the two low lanes of a register; the conversions
     // between two floats and two doubles stay within it.
@@ -172,8 +221,8 @@ namespace
     {
         static constexpr std::size_t numPairs = C / 2;
 
-        explicit Blockers (const StageCascade::Channel (&ch)[C]) noexcept
-            : pairs (makePairs (ch, std::make_index_sequence<numPairs>())) {}
+        Blockers (const StageCascade::Channel (&ch)[C], BlockerMemory<C>& m) noexcept
+            : pairs (makePairs (ch, std::make_index_sequence<numPairs>())), memory (m) {}
 
         template <std::size_t... P>
         static std::array<BlockerPair, numPairs> makePairs (const StageCascade::Channel (&ch)[C], std::index_sequence<P...>) noexcept
@@ -181,10 +230,10 @@ namespace
             return { BlockerPair (*ch[2 * P].blocker, *ch[2 * P + 1].blocker)... };
         }
 
-        [[gnu::always_inline]] void step (const double* const (&feeds)[C], float* const (&states)[C], int i) noexcept
+        [[gnu::always_inline]] void step (int i) noexcept
         {
             for (std::size_t p = 0; p < numPairs; ++p)
-                pairs[p].step (feeds[2 * p], feeds[2 * p + 1], states[2 * p], states[2 * p + 1], i);
+                pairs[p].step (memory.feeds[2 * p], memory.feeds[2 * p + 1], memory.states[2 * p], memory.states[2 * p + 1], i);
         }
 
         void store (const StageCascade::Channel (&ch)[C]) const noexcept
@@ -197,28 +246,75 @@ namespace
         }
 
         std::array<BlockerPair, numPairs> pairs;
+        BlockerMemory<C>& memory;
     };
 
     template <>
     struct Blockers<1>
     {
-        explicit Blockers (const StageCascade::Channel (&ch)[1]) noexcept
-            : coefficient (ch[0].blocker->coefficient), state (ch[0].blocker->state) {}
+        Blockers (const StageCascade::Channel (&ch)[1], BlockerMemory<1>& m) noexcept
+            : coefficient (ch[0].blocker->coefficient), state (ch[0].blocker->state), memory (m) {}
 
-        [[gnu::always_inline]] void step (const double* const (&feeds)[1], float* const (&states)[1], int i) noexcept
+        [[gnu::always_inline]] void step (int i) noexcept
         {
-            state = (float) (coefficient * state + feeds[0][i]);
-            states[0][i] = state;
+            state = (float) (coefficient * state + memory.feeds[0][i]);
+            memory.states[0][i] = state;
         }
 
-        void store (const StageCascade::Channel (&ch)[1]) const noexcept { ch[0].blocker->state = state; }
+        void store (const StageCascade::Channel (&ch)[1]) const noexcept   { ch[0].blocker->state = state; }
 
         float coefficient, state;
+        BlockerMemory<1>& memory;
     };
 
-    //==========================================================================
-    // Samples at most in one run of the pipeline.
-    constexpr int runLength = 256;
+    // Steps the blockers through the group of samples before, a share of
+    // them at each of shapeLanes' calls, so that their chain from sample to
+    // sample runs beside the shaping. The shares are known when the code is
+    // built, so the steps come without counting or branching.
+    template <std::size_t C, int Group>
+    struct SpreadSteps
+    {
+        Blockers<C>& blockers;
+        int from;
+        int calls = 0;
+
+        [[gnu::always_inline]] void operator()() noexcept
+        {
+            for (int s = calls * Group / fillsPerShape; s < (calls + 1) * Group / fillsPerShape; ++s)
+                blockers.step (from + s);
+            ++calls;
+        }
+
+        // Whatever the calls left.
+        [[gnu::always_inline]] void finish() noexcept
+        {
+            for (int s = calls * Group / fillsPerShape; s < Group; ++s)
+                blockers.step (from + s);
+        }
+    };
+
+    struct NoSteps
+    {
+        [[gnu::always_inline]] void operator()() const noexcept {}
+    };
+
+    // One group's shapes, from the inputs at start into the shapes, with the
+    // given work between their steps.
+    template <std::size_t C, typename Between>
+    [[gnu::always_inline]] inline void shapeGroup (const float (&inputs)[C][runLength], float (&shapes)[C][runLength],
+                                                   int start, Between& between) noexcept
+    {
+        constexpr std::size_t K = 8, perChannel = K / C;
+        Floats in[K];
+
+        for (std::size_t c = 0; c < C; ++c)
+            std::memcpy (in + c * perChannel, inputs[c] + start, sizeof (Floats) * perChannel);
+
+        shapeLanes<K> (in, between);
+
+        for (std::size_t c = 0; c < C; ++c)
+            std::memcpy (shapes[c] + start, in + c * perChannel, sizeof (Floats) * perChannel);
+    }
 
     // inputs = the blended samples g x in single precision; false when one
     // is out of the fast sine's range.
@@ -249,61 +345,49 @@ namespace
     {
         constexpr std::size_t K = 8, perChannel = K / C;
         constexpr int group = (int) perChannel * lanes;
-        constexpr int stepsPerFill = (group + fillsPerShape - 1) / fillsPerShape;
 
-        float inputs[C][runLength], shapes[C][runLength], states[C][runLength];
-        double feeds[C][runLength];
-        const double* feedsOf[C];
-        float* statesOf[C];
-        double oneMinus[C];
+        alignas (32) float inputs[C][runLength];
+        alignas (32) float shapes[C][runLength];
         auto allInRange = true;
 
         for (std::size_t c = 0; c < C; ++c)
-        {
-            feedsOf[c] = feeds[c];
-            statesOf[c] = states[c];
-            oneMinus[c] = 1.0 - ch[c].blocker->coefficient;
             allInRange = blendedInputs (ch[c].samples, ch[c].gains, inputs[c], n) && allInRange;
-        }
+
+        BlockerMemory<C> memory;
+        Blockers<C> blockers (ch, memory);
+        double oneMinus[C];
+
+        for (std::size_t c = 0; c < C; ++c)
+            oneMinus[c] = 1.0 - ch[c].blocker->coefficient;
 
         const auto feed = [&] (int from, int to) noexcept
         {
             for (std::size_t c = 0; c < C; ++c)
                 for (int i = from; i < to; ++i)
-                    feeds[c][i] = oneMinus[c] * (double) shapes[c][i];
-        };
-
-        Blockers<C> blockers (ch);
-        int next = 0, end = 0;
-
-        auto fill = [&] () noexcept
-        {
-            for (int s = 0; s < stepsPerFill && next < end; ++s, ++next)
-                blockers.step (feedsOf, statesOf, next);
+                    memory.feeds[c][i] = oneMinus[c] * (double) shapes[c][i];
         };
 
         // A run with an input out of the fast sine's range takes the
         // general shaper for every sample, without the pipeline.
         const auto whole = allInRange ? n - n % group : 0;
 
-        for (int start = 0; start < whole; start += group)
+        if (whole > 0)
         {
-            Floats in[K];
-            for (std::size_t c = 0; c < C; ++c)
-                std::memcpy (in + c * perChannel, inputs[c] + start, sizeof (Floats) * perChannel);
-
-            shapeLanes<K> (in, fill);
-
-            for (std::size_t c = 0; c < C; ++c)
-                std::memcpy (shapes[c] + start, in + c * perChannel, sizeof (Floats) * perChannel);
-
-            // The group before is finished; this one is next.
-            while (next < end)
-                fill();
-
-            feed (start, start + group);
-            end = start + group;
+            NoSteps nothing;
+            shapeGroup<C> (inputs, shapes, 0, nothing);
+            feed (0, group);
         }
+
+        for (int start = group; start < whole; start += group)
+        {
+            SpreadSteps<C, group> steps { blockers, start - group };
+            shapeGroup<C> (inputs, shapes, start, steps);
+            steps.finish();
+            feed (start, start + group);
+        }
+
+        for (int i = std::max (0, whole - group); i < whole; ++i)
+            blockers.step (i);
 
         for (std::size_t c = 0; c < C; ++c)
             for (int i = whole; i < n; ++i)
@@ -311,8 +395,8 @@ namespace
 
         feed (whole, n);
 
-        for (; next < n; ++next)
-            blockers.step (feedsOf, statesOf, next);
+        for (int i = whole; i < n; ++i)
+            blockers.step (i);
 
         blockers.store (ch);
 
@@ -321,11 +405,35 @@ namespace
         {
             auto* x = ch[c].samples;
             const auto* g = ch[c].gains;
+            const auto* states = memory.states[c];
 
             for (int i = 0; i < n; ++i)
-                x[i] = (1.0f - g[i]) * x[i] + (double) ((shapes[c][i] - states[c][i]) * compensation);
+                x[i] = (1.0f - g[i]) * x[i] + (double) ((shapes[c][i] - states[i]) * compensation);
         }
     }
+}
+
+float StageCascade::sine (float x) noexcept
+{
+    return sineOf (x);
+}
+
+VOREX_WIDE_VECTORS
+void StageCascade::innerSines (const float* x, float* y, int n) noexcept
+{
+    NoSteps nothing;
+    int i = 0;
+
+    for (; i + lanes <= n; i += lanes)
+    {
+        Floats v[1];
+        std::memcpy (v, x + i, sizeof (Floats));
+        innerSineOfLanes<1> (v, nothing);
+        std::memcpy (y + i, v, sizeof (Floats));
+    }
+
+    for (; i < n; ++i)
+        y[i] = sineOf (x[i]);
 }
 
 float StageCascade::shape (float x) noexcept

@@ -16,6 +16,18 @@ public:
     // sin, sin (b + b^8 - 0.1), sin (c + c^4 - 0.1), d + d^2 - 0.1.
     static float shape (float x) noexcept;
 
+    // The fast sine the shape takes for inputs up to sineRange.
+    static float sine (float x) noexcept;
+
+    // The inner stages' inputs (b + b^8 - 0.1 and c + c^4 - 0.1 of sines)
+    // lie well within this range, where the vector lanes take a shorter
+    // way to the same fast sine.
+    static constexpr float innerRangeLow = -1.5f, innerRangeHigh = 3.0f;
+
+    // y = sine (x) for inputs within the inner range, as the vector lanes
+    // of the inner stages compute it.
+    static void innerSines (const float* x, float* y, int n) noexcept;
+
     struct Channel
     {
         double* samples;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -123,4 +125,60 @@ TEST (StageCascadeTest, NothingToRenderLeavesTheBlockersAlone)
 
     EXPECT_EQ (x, 0.5);
     EXPECT_EQ (blocker.state, -0.25f);
+}
+
+namespace
+{
+    bool sameBits (float a, float b)
+    {
+        return std::memcmp (&a, &b, sizeof (float)) == 0;
+    }
+}
+
+// The vector lanes of the inner stages reach the fast sine by a shorter way,
+// which turns where the reduction by pi begins: every float from a little
+// below there to the top of the inner range, and a spread over the rest of
+// it, give the same bits.
+TEST (StageCascadeTest, InnerSinesAreTheFastSineBitForBit)
+{
+    std::vector<float> x { 0.0f, -0.0f, 1.0e-30f, -1.0e-30f, StageCascade::innerRangeLow };
+
+    for (auto v = 1.5f; v < StageCascade::innerRangeHigh; v = std::nextafter (v, StageCascade::innerRangeHigh))
+        x.push_back (v);
+
+    const int spread = 1 << 20;
+    for (int i = 0; i < spread; ++i)
+        x.push_back (StageCascade::innerRangeLow + (StageCascade::innerRangeHigh - StageCascade::innerRangeLow) * (float) i / (float) spread);
+
+    std::vector<float> y (x.size());
+    StageCascade::innerSines (x.data(), y.data(), (int) x.size());
+
+    for (size_t i = 0; i < x.size(); ++i)
+        ASSERT_TRUE (sameBits (y[i], StageCascade::sine (x[i]))) << "sine of " << x[i] << ": " << y[i] << " instead of " << StageCascade::sine (x[i]);
+}
+
+// What the inner stages take, over the fast sine's whole range, stays within
+// the range their shorter way holds for.
+TEST (StageCascadeTest, InnerStageInputsStayWithinTheInnerRange)
+{
+    auto low = 0.0f, high = 0.0f;
+    const int steps = 1 << 22;
+
+    for (int i = 0; i <= steps; ++i)
+    {
+        const auto x = -StageCascade::sineRange + 2.0f * StageCascade::sineRange * (float) i / (float) steps;
+        const auto b = StageCascade::sine (x);
+        const auto b4 = (b * b) * (b * b);
+        const auto second = b + b4 * b4 - 0.1f;
+        const auto c = StageCascade::sine (second);
+        const auto third = c + (c * c) * (c * c) - 0.1f;
+
+        low = std::min ({ low, second, third });
+        high = std::max ({ high, second, third });
+    }
+
+    EXPECT_GE (low, StageCascade::innerRangeLow);
+    EXPECT_LT (high, StageCascade::innerRangeHigh);
+    EXPECT_LT (low, -0.5f);    // the sweep reached both ends
+    EXPECT_GT (high, 1.8f);
 }
