@@ -237,6 +237,28 @@ void K_514::processStereoBlock (double* left, double* right, int numSamples) noe
     }
 }
 
+void K_514::advanceStereoBlock (double* left, double* right, int numSamples) noexcept
+{
+    if (left == nullptr || right == nullptr || ! rendersInChunks() || shaper != &K_514::satStageCascade)
+    {
+        processStereoBlock (left, right, numSamples);
+        return;
+    }
+
+    RampReader leftRamp (gainRamp[0]), rightRamp (gainRamp[1]);
+    float leftGains[chunkLength], rightGains[chunkLength];
+
+    for (int start = 0; start < numSamples; start += chunkLength)
+    {
+        const auto n = std::min (chunkLength, numSamples - start);
+        leftRamp.fill (leftGains, n);
+        rightRamp.fill (rightGains, n);
+
+        const StageCascade::Channel ch[] = { { left + start, leftGains, &dcBlocker[0] }, { right + start, rightGains, &dcBlocker[1] } };
+        StageCascade::advance (ch, n);
+    }
+}
+
 void K_514::processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept
 {
     if (numSamples <= 0)

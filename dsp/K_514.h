@@ -51,6 +51,11 @@ public:
     // sample-to-sample chains overlap. Either pointer may be null.
     void processStereoBlock (double* left, double* right, int numSamples) noexcept;
 
+    // Leaves this saturator (ramps and blockers) as processStereoBlock
+    // would, for samples whose output nobody reads: a stage cascade leaves
+    // them as they are, other shapers may render them.
+    void advanceStereoBlock (double* left, double* right, int numSamples) noexcept;
+
     // The same as setVolume (volumes[i]) followed by processSample on each
     // sample in turn: a volume that follows the signal sample by sample.
     void processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept;

@@ -339,7 +339,9 @@ namespace
     // shapes; so the blockers' waits are filled. What comes before and after
     // the blockers' chain (their feed, the compensation and the blend) runs
     // in vector lanes over whole groups.
-    template <std::size_t C>
+    // Blending = false leaves the samples as they are: only the blockers
+    // step, as they would in the render.
+    template <std::size_t C, bool Blending>
     VOREX_WIDE_VECTORS
     void renderRun (const StageCascade::Channel (&ch)[C], int n, float compensation) noexcept
     {
@@ -400,6 +402,9 @@ namespace
 
         blockers.store (ch);
 
+        if (! Blending)
+            return;
+
         // x = (1 - g) x + (shape - state) compensation.
         for (std::size_t c = 0; c < C; ++c)
         {
@@ -441,19 +446,35 @@ float StageCascade::shape (float x) noexcept
     return cascadeFrom (std::abs (x) <= sineRange ? sineOf (x) : std::sin (x));
 }
 
+namespace
+{
+    template <std::size_t C, bool Blending>
+    void renderRuns (const StageCascade::Channel (&channels)[C], int numSamples, float compensation) noexcept
+    {
+        for (int start = 0; start < numSamples; start += runLength)
+        {
+            StageCascade::Channel run[C];
+            for (std::size_t c = 0; c < C; ++c)
+                run[c] = { channels[c].samples + start, channels[c].gains + start, channels[c].blocker };
+
+            renderRun<C, Blending> (run, std::min (runLength, numSamples - start), compensation);
+        }
+    }
+}
+
 template <std::size_t C>
 void StageCascade::render (const Channel (&channels)[C], int numSamples, float compensation) noexcept
 {
-    for (int start = 0; start < numSamples; start += runLength)
-    {
-        Channel run[C];
-        for (std::size_t c = 0; c < C; ++c)
-            run[c] = { channels[c].samples + start, channels[c].gains + start, channels[c].blocker };
+    renderRuns<C, true> (channels, numSamples, compensation);
+}
 
-        renderRun<C> (run, std::min (runLength, numSamples - start), compensation);
-    }
+template <std::size_t C>
+void StageCascade::advance (const Channel (&channels)[C], int numSamples) noexcept
+{
+    renderRuns<C, false> (channels, numSamples, 1.0f);
 }
 
 template void StageCascade::render<1> (const Channel (&)[1], int, float) noexcept;
 template void StageCascade::render<2> (const Channel (&)[2], int, float) noexcept;
 template void StageCascade::render<4> (const Channel (&)[4], int, float) noexcept;
+template void StageCascade::advance<2> (const Channel (&)[2], int) noexcept;

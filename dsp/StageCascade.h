@@ -41,4 +41,9 @@ public:
     // C is 1, 2 or 4; the channels' blockers step side by side.
     template <std::size_t C>
     static void render (const Channel (&channels)[C], int numSamples, float compensation) noexcept;
+
+    // The blockers' steps of render alone, for a run whose output nobody
+    // reads: the samples stay as they are. C is 2.
+    template <std::size_t C>
+    static void advance (const Channel (&channels)[C], int numSamples) noexcept;
 };

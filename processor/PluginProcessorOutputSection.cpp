@@ -206,9 +206,14 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
             }
         }
 
-        // Channels are independent, so each saturator takes both in one pass.
+        // Channels are independent, so each saturator takes both in one
+        // pass. Nothing reads B's output here: its second stage only needs
+        // to carry its state on.
         render (*o2SaturatorB1, o2BufferB, c);
-        render (*o2SaturatorB2, o2BufferB, c);
+        if (c >= 2)
+            o2SaturatorB2->advanceStereoBlock (o2BufferB.getWritePointer (0), o2BufferB.getWritePointer (1), n);
+        else
+            render (*o2SaturatorB2, o2BufferB, c);
 
         o2SaturatorA1->copyStateFrom (*o2SaturatorB1);
         o2SaturatorA2->copyStateFrom (*o2SaturatorB2);

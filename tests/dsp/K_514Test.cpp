@@ -580,6 +580,51 @@ TEST (K_514Test, TwoStereoBlocksSideBySideMatchOneAfterTheOther)
     }
 }
 
+TEST (K_514Test, AdvancingLeavesTheSaturatorAsRenderingDoes)
+{
+    // A saturator whose output nobody reads only steps: its ramps and
+    // blockers must end where rendering leaves them, so that both go on
+    // alike, with ramps at rest and in motion, over lengths around a chunk.
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+
+    for (auto type : { K_514::ShaperType::stageCascade, K_514::ShaperType::clipCascade })
+    {
+        K_514 advanced (context), rendered (context);
+        prepareAll ({ &advanced, &rendered }, type);
+
+        juce::Random random (5);
+        const int lengths[] = { 1, 100, 256, 257, 700, 3000 };
+
+        for (int round = 0; round < 6; ++round)
+        {
+            if (round % 2 == 0)
+                for (auto* k : { &advanced, &rendered })
+                    k->setVolume (0.15f + 0.15f * (float) round);
+
+            const auto n = (size_t) lengths[round];
+            std::vector<double> samples[2];
+            for (auto& channel : samples)
+            {
+                channel.resize (n);
+                for (auto& x : channel)
+                    x = 1.5 * (2.0 * random.nextDouble() - 1.0);
+            }
+
+            auto copies = samples;
+            advanced.advanceStereoBlock (samples[0].data(), samples[1].data(), (int) n);
+            rendered.processStereoBlock (copies[0].data(), copies[1].data(), (int) n);
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                EXPECT_EQ (advanced.dcBlocker[ch].state, rendered.dcBlocker[ch].state) << "type " << (int) type << " round " << round;
+                EXPECT_EQ (advanced.gainRamp[ch].getCurrentValue(), rendered.gainRamp[ch].getCurrentValue()) << "type " << (int) type << " round " << round;
+                EXPECT_EQ (advanced.gainRamp[ch].isSmoothing(), rendered.gainRamp[ch].isSmoothing());
+            }
+        }
+    }
+}
+
 TEST (K_514Test, AStereoPairWithVolumesMatchesChannelZeroThenChannelOne)
 {
     // The MOD pair on both channels at once must leave samples, ramps and
