@@ -420,8 +420,9 @@ private:
     void processTransformer (bool inputSide) noexcept;
     void processInputSection (juce::AudioBuffer<double>& dry) noexcept;
     void processDynamics() noexcept;
-    // The MOD saturators on one channel, driven by its gains' decibels.
-    void driveModSaturators (double* data, const float* gainsdB, int n, int channel) noexcept;
+    // The MOD saturators on a stereo pair, driven by its gains' decibels;
+    // their volumes take the places of the spent gains.
+    void driveModSaturators (int n) noexcept;
     void processOutputSection (juce::AudioBuffer<double>& dry) noexcept;
     void processDrifts() noexcept;
     void mixMidAndSide (juce::AudioBuffer<double>& mid, juce::AudioBuffer<double>& side, juce::AudioBuffer<double>& out) noexcept;

@@ -7,31 +7,40 @@
 
 using namespace ChainBuffers;
 
-void PluginProcessor::driveModSaturators (double* data, const float* gainsdB, int n, int channel) noexcept
+void PluginProcessor::driveModSaturators (int n) noexcept
 {
-    // The jitter draws come in the order the loop in processDynamics takes
-    // them, a chunk at a time.
+    // Each channel's MOD volumes take the places of its spent gains (stage)
+    // and their decibels (clip), the jitter drawn channel by channel a chunk
+    // at a time as before; then the pair runs both channels side by side.
     constexpr int chunk = 64;
-    float draws[chunk], clipVolumes[chunk], stageVolumes[chunk];
+    float draws[chunk];
 
-    for (int start = 0; start < n; start += chunk)
+    for (int ch = 0; ch < 2; ++ch)
     {
-        const auto length = juce::jmin (chunk, n - start);
-        RandomDraws::nextFloats (modJitterRandom, draws, length);
+        auto* clip = compressorGains.getWritePointer (ch + 2);
+        auto* stage = compressorGains.getWritePointer (ch);
 
-        for (int k = 0; k < length; ++k)
+        for (int start = 0; start < n; start += chunk)
         {
-            const auto gDb = gainsdB[start + k];
-            const auto a = juce::jmin (30.0f, -0.75f * gDb);
-            const auto b = juce::jmin (50.0f, -1.25f * gDb);
-            const auto j = (2.0f * draws[k] - 1.0f) * 0.01f;
-            clipVolumes[k] = (a + j * a) / 100.0f;
-            stageVolumes[k] = (b + j * b) / 100.0f;
-        }
+            const auto length = juce::jmin (chunk, n - start);
+            RandomDraws::nextFloats (modJitterRandom, draws, length);
 
-        K_514::processPairWithVolumes (*modClipSaturator, clipVolumes, *modStageSaturator, stageVolumes,
-                                       data + start, length, channel);
+            for (int k = 0; k < length; ++k)
+            {
+                const auto gDb = clip[start + k];
+                const auto a = juce::jmin (30.0f, -0.75f * gDb);
+                const auto b = juce::jmin (50.0f, -1.25f * gDb);
+                const auto j = (2.0f * draws[k] - 1.0f) * 0.01f;
+                clip[start + k] = (a + j * a) / 100.0f;
+                stage[start + k] = (b + j * b) / 100.0f;
+            }
+        }
     }
+
+    const float* const clipVolumes[] = { compressorGains.getReadPointer (2), compressorGains.getReadPointer (3) };
+    const float* const stageVolumes[] = { compressorGains.getReadPointer (0), compressorGains.getReadPointer (1) };
+    K_514::processPairWithVolumes (*modClipSaturator, clipVolumes, *modStageSaturator, stageVolumes,
+                                   wetChainBuffer.getWritePointer (0), wetChainBuffer.getWritePointer (1), n);
 }
 
 void PluginProcessor::processDynamics() noexcept
@@ -114,8 +123,7 @@ void PluginProcessor::processDynamics() noexcept
         }
 
         if (modOn)
-            for (int ch = 0; ch < 2; ++ch)
-                driveModSaturators (wet.getWritePointer (ch), compressorGains.getReadPointer (ch + 2), n, ch);
+            driveModSaturators (n);
 
         channelsToScale = 0;
         limited = compressor->grLimitActive;
