@@ -28,10 +28,13 @@ void K_514::prepare (double sampleRate)
     }
 
     updateDCBlockers();
+    heldLength = 0;
 }
 
 void K_514::reset() noexcept
 {
+    heldLength = 0;
+
     for (auto& blocker : dcBlocker)
         blocker.state = stageShape (0.0f);
 
@@ -183,6 +186,7 @@ double K_514::satStageCascade (double x, int channel) noexcept
 
 void K_514::processBlock (double* samples, int numSamples, int channel) noexcept
 {
+    settle();
     if (render == &K_514::cleanRender || (channel != 0 && channel != 1))
         return;
 
@@ -214,6 +218,7 @@ bool K_514::rendersInChunks() const noexcept
 
 void K_514::processStereoBlock (double* left, double* right, int numSamples) noexcept
 {
+    settle();
     if (left == nullptr || right == nullptr || ! rendersInChunks())
     {
         if (left != nullptr)
@@ -239,6 +244,7 @@ void K_514::processStereoBlock (double* left, double* right, int numSamples) noe
 
 void K_514::advanceStereoBlock (double* left, double* right, int numSamples) noexcept
 {
+    settle();
     if (left == nullptr || right == nullptr || ! rendersInChunks() || shaper != &K_514::satStageCascade)
     {
         processStereoBlock (left, right, numSamples);
@@ -259,8 +265,134 @@ void K_514::advanceStereoBlock (double* left, double* right, int numSamples) noe
     }
 }
 
+void K_514::reserveHeldBlocks (int maxSamples)
+{
+    heldInputs.assign ((size_t) (2 * juce::jmax (0, maxSamples)), 0.0f);
+    heldLength = 0;
+}
+
+bool K_514::holdStereoBlock (const double* left, const double* right, int numSamples, K_514* alsoTo) noexcept
+{
+    const auto capacity = (int) heldInputs.size() / 2;
+
+    if (left == nullptr || right == nullptr || numSamples <= 0 || numSamples > capacity || isHoldingBlock()
+        || ! rendersInChunks() || shaper != &K_514::satStageCascade)
+        return false;
+
+    // What renderChunkPair would take from the samples, as it would step the ramps.
+    RampReader leftRamp (gainRamp[0]), rightRamp (gainRamp[1]);
+    float gains[2][chunkLength];
+    auto* inputs = heldInputs.data();
+
+    for (int start = 0; start < numSamples; start += chunkLength)
+    {
+        const auto n = std::min (chunkLength, numSamples - start);
+        leftRamp.fill (gains[0], n);
+        rightRamp.fill (gains[1], n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            inputs[start + i] = (float) (gains[0][i] * left[start + i]);
+            inputs[capacity + start + i] = (float) (gains[1][i] * right[start + i]);
+        }
+    }
+
+    heldLength = numSamples;
+    heldCoefficients[0] = dcBlocker[0].coefficient;
+    heldCoefficients[1] = dcBlocker[1].coefficient;
+    heldAlsoTo = alsoTo;
+    return true;
+}
+
+void K_514::useHeldCoefficients (float (&now)[2]) noexcept
+{
+    // The blockers step with the coefficients they had when the block was held.
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        now[ch] = dcBlocker[ch].coefficient;
+        dcBlocker[ch].coefficient = heldCoefficients[ch];
+    }
+}
+
+void K_514::finishHeld (const float (&now)[2]) noexcept
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        dcBlocker[ch].coefficient = now[ch];
+        if (heldAlsoTo != nullptr)
+            heldAlsoTo->dcBlocker[ch].state = dcBlocker[ch].state;
+    }
+
+    heldLength = 0;
+    heldAlsoTo = nullptr;
+}
+
+void K_514::settle() noexcept
+{
+    if (! isHoldingBlock())
+        return;
+
+    float now[2];
+    useHeldCoefficients (now);
+
+    const auto capacity = heldInputs.size() / 2;
+    const StageCascade::HeldChannel held[] = { { heldInputs.data(), &dcBlocker[0] }, { heldInputs.data() + capacity, &dcBlocker[1] } };
+    StageCascade::advanceHeld (held, heldLength);
+
+    finishHeld (now);
+}
+
+void K_514::processStereoBlockBeside (K_514& rendered, double* left, double* right, int numSamples, K_514& holder) noexcept
+{
+    if (&rendered == &holder || ! holder.isHoldingBlock() || left == nullptr || right == nullptr
+        || ! rendered.rendersInChunks() || rendered.shaper != &K_514::satStageCascade)
+    {
+        holder.settle();
+        rendered.processStereoBlock (left, right, numSamples);
+        return;
+    }
+
+    // Side by side as far as both go, then each alone.
+    const auto together = std::min (numSamples, holder.heldLength);
+    const auto capacity = holder.heldInputs.size() / 2;
+    const auto* heldLeft = holder.heldInputs.data();
+    const auto* heldRight = heldLeft + capacity;
+
+    float now[2];
+    holder.useHeldCoefficients (now);
+
+    RampReader leftRamp (rendered.gainRamp[0]), rightRamp (rendered.gainRamp[1]);
+    float leftGains[chunkLength], rightGains[chunkLength];
+
+    for (int start = 0; start < together; start += chunkLength)
+    {
+        const auto n = std::min (chunkLength, together - start);
+        leftRamp.fill (leftGains, n);
+        rightRamp.fill (rightGains, n);
+
+        const StageCascade::Channel ch[] = { { left + start, leftGains, &rendered.dcBlocker[0] },
+                                             { right + start, rightGains, &rendered.dcBlocker[1] } };
+        const StageCascade::HeldChannel held[] = { { heldLeft + start, &holder.dcBlocker[0] },
+                                                   { heldRight + start, &holder.dcBlocker[1] } };
+        StageCascade::renderBeside (ch, held, n, kAltGainCompensate);
+    }
+
+    if (together < holder.heldLength)
+    {
+        const StageCascade::HeldChannel held[] = { { heldLeft + together, &holder.dcBlocker[0] },
+                                                   { heldRight + together, &holder.dcBlocker[1] } };
+        StageCascade::advanceHeld (held, holder.heldLength - together);
+    }
+
+    holder.finishHeld (now);
+
+    if (together < numSamples)
+        rendered.processStereoBlock (left + together, right + together, numSamples - together);
+}
+
 void K_514::processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept
 {
+    settle();
     if (numSamples <= 0)
         return;
 
@@ -331,6 +463,9 @@ void K_514::processPairWithVolumes (K_514& first, const float* firstVolumes,
                                     K_514& second, const float* secondVolumes,
                                     double* samples, int numSamples, int channel) noexcept
 {
+    first.settle();
+    second.settle();
+
     const auto chunkable = [&] (const K_514& k)
     {
         return k.shaper == &K_514::satStageCascade || k.shaper == &K_514::satClipCascade;
@@ -399,6 +534,9 @@ void K_514::processPairWithVolumes (K_514& first, const float* const (&firstVolu
                                     K_514& second, const float* const (&secondVolumes)[2],
                                     double* left, double* right, int numSamples) noexcept
 {
+    first.settle();
+    second.settle();
+
     if (numSamples <= 0 || &first == &second || ! first.hasChunkRenderer() || ! second.hasChunkRenderer())
     {
         processPairWithVolumes (first, firstVolumes[0], second, secondVolumes[0], left, numSamples, 0);
@@ -486,6 +624,9 @@ void K_514::renderChunkPair (double* left, double* right, const float* leftGains
 void K_514::processStereoBlocks (K_514& first, double* firstLeft, double* firstRight,
                                  K_514& second, double* secondLeft, double* secondRight, int numSamples) noexcept
 {
+    first.settle();
+    second.settle();
+
     const auto sideBySide = [] (const K_514& k, const double* l, const double* r)
     {
         return l != nullptr && r != nullptr && k.rendersInChunks() && k.shaper == &K_514::satStageCascade;
@@ -556,6 +697,7 @@ bool K_514::rendersLike (const K_514& other) const noexcept
 
 void K_514::copyStateFrom (const K_514& other) noexcept
 {
+    settle();
     for (int ch = 0; ch < 2; ++ch)
     {
         gainRamp[ch] = other.gainRamp[ch];

@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <vector>
+
 // Stereo saturator: blends the signal with a waveshaped copy of itself,
 // out = (1 - g) x + shaper(g x), with the blend g ramped per channel.
 class K_514
@@ -56,6 +58,28 @@ public:
     // them as they are, other shapers may render them.
     void advanceStereoBlock (double* left, double* right, int numSamples) noexcept;
 
+    // Room for holdStereoBlock's blocks of up to maxSamples; allocates.
+    void reserveHeldBlocks (int maxSamples);
+
+    // advanceStereoBlock in two halves: now what the samples and ramps
+    // give (the blended inputs, the ramps stepped), later, at settle or
+    // beside another saturator's render, the blockers' steps; until then
+    // the blockers stand where they were. alsoTo, when given, takes the
+    // blockers' states then too (a twin that copied this one's state).
+    // False (and nothing done) for other than a stage cascade, a block
+    // beyond the reserved room, or while a block is held already.
+    bool holdStereoBlock (const double* left, const double* right, int numSamples, K_514* alsoTo) noexcept;
+
+    bool isHoldingBlock() const noexcept   { return heldLength > 0; }
+
+    // The held block's blocker steps, now; nothing when none is held.
+    // prepare and reset drop a held block instead.
+    void settle() noexcept;
+
+    // rendered.processStereoBlock and holder.settle, with the same results;
+    // the rendered stage cascade's blockers and the held ones step side by side.
+    static void processStereoBlockBeside (K_514& rendered, double* left, double* right, int numSamples, K_514& holder) noexcept;
+
     // The same as setVolume (volumes[i]) followed by processSample on each
     // sample in turn: a volume that follows the signal sample by sample.
     void processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept;
@@ -83,11 +107,12 @@ public:
 
     // True when this saturator would turn any input into exactly what the
     // other one turns it into: same shaper, ramps at rest on the same value,
-    // same blocker coefficients and states.
+    // same blocker coefficients and states. Neither may hold a block.
     bool rendersLike (const K_514& other) const noexcept;
 
     // Takes over the other saturator's ramps and blocker states, as if this
-    // one had processed the same samples.
+    // one had processed the same samples. One holding a block with this one
+    // as its twin hands over its blocker states again when it settles.
     void copyStateFrom (const K_514& other) noexcept;
 
     void satRender (double& x, int channel) noexcept;
@@ -124,6 +149,17 @@ private:
     void renderChunkPair (double* left, double* right, const float* leftGains, const float* rightGains, int numSamples) noexcept;
 
     bool rendersInChunks() const noexcept;
+
+    // The held block: inputs of channel 0 then channel 1, its length (0 for
+    // none), the blockers' coefficients when it was held, and the twin.
+    std::vector<float> heldInputs;
+    int heldLength = 0;
+    float heldCoefficients[2] {};
+    K_514* heldAlsoTo = nullptr;
+
+    // The held block's channels, with the blockers set to their held coefficients.
+    void useHeldCoefficients (float (&now)[2]) noexcept;
+    void finishHeld (const float (&now)[2]) noexcept;
 
     // True when the shaper has a chunk renderer.
     bool hasChunkRenderer() const noexcept;

@@ -301,7 +301,7 @@ namespace
     // One group's shapes, from the inputs at start into the shapes, with the
     // given work between their steps.
     template <std::size_t C, typename Between>
-    [[gnu::always_inline]] inline void shapeGroup (const float (&inputs)[C][runLength], float (&shapes)[C][runLength],
+    [[gnu::always_inline]] inline void shapeGroup (const float* const* inputs, float (&shapes)[C][runLength],
                                                    int start, Between& between) noexcept
     {
         constexpr std::size_t K = 8, perChannel = K / C;
@@ -332,6 +332,18 @@ namespace
         return outOfRange == 0;
     }
 
+    // False when an input is out of the fast sine's range.
+    VOREX_WIDE_VECTORS
+    bool inputsInRange (const float* inputs, int n) noexcept
+    {
+        int outOfRange = 0;
+
+        for (int i = 0; i < n; ++i)
+            outOfRange += ! (std::abs (inputs[i]) <= StageCascade::sineRange);
+
+        return outOfRange == 0;
+    }
+
     // The cascade on C channels of at most runLength samples, pipelined:
     // the shapes of one group of samples are made eight vectors side by
     // side while the blockers, whose states run from sample to sample, step
@@ -339,21 +351,34 @@ namespace
     // shapes; so the blockers' waits are filled. What comes before and after
     // the blockers' chain (their feed, the compensation and the blend) runs
     // in vector lanes over whole groups.
-    // Blending = false leaves the samples as they are: only the blockers
-    // step, as they would in the render.
-    template <std::size_t C, bool Blending>
+    // The first Rendered channels are rendered; the others only step their
+    // blockers, on inputs given as held (or blended from their samples when
+    // none are), and their samples stay as they are.
+    template <std::size_t C, std::size_t Rendered>
     VOREX_WIDE_VECTORS
-    void renderRun (const StageCascade::Channel (&ch)[C], int n, float compensation) noexcept
+    void renderRun (const StageCascade::Channel (&ch)[C], const float* const (&held)[C], int n, float compensation) noexcept
     {
         constexpr std::size_t K = 8, perChannel = K / C;
         constexpr int group = (int) perChannel * lanes;
 
-        alignas (32) float inputs[C][runLength];
+        alignas (32) float blended[C][runLength];
         alignas (32) float shapes[C][runLength];
+        const float* inputs[C];
         auto allInRange = true;
 
         for (std::size_t c = 0; c < C; ++c)
-            allInRange = blendedInputs (ch[c].samples, ch[c].gains, inputs[c], n) && allInRange;
+        {
+            if (c >= Rendered && held[c] != nullptr)
+            {
+                inputs[c] = held[c];
+                allInRange = inputsInRange (held[c], n) && allInRange;
+            }
+            else
+            {
+                inputs[c] = blended[c];
+                allInRange = blendedInputs (ch[c].samples, ch[c].gains, blended[c], n) && allInRange;
+            }
+        }
 
         BlockerMemory<C> memory;
         Blockers<C> blockers (ch, memory);
@@ -402,11 +427,8 @@ namespace
 
         blockers.store (ch);
 
-        if (! Blending)
-            return;
-
         // x = (1 - g) x + (shape - state) compensation.
-        for (std::size_t c = 0; c < C; ++c)
+        for (std::size_t c = 0; c < Rendered; ++c)
         {
             auto* x = ch[c].samples;
             const auto* g = ch[c].gains;
@@ -448,16 +470,23 @@ float StageCascade::shape (float x) noexcept
 
 namespace
 {
-    template <std::size_t C, bool Blending>
-    void renderRuns (const StageCascade::Channel (&channels)[C], int numSamples, float compensation) noexcept
+    template <std::size_t C, std::size_t Rendered>
+    void renderRuns (const StageCascade::Channel (&channels)[C], const float* const (&held)[C], int numSamples, float compensation) noexcept
     {
         for (int start = 0; start < numSamples; start += runLength)
         {
             StageCascade::Channel run[C];
-            for (std::size_t c = 0; c < C; ++c)
-                run[c] = { channels[c].samples + start, channels[c].gains + start, channels[c].blocker };
+            const float* heldRun[C];
 
-            renderRun<C, Blending> (run, std::min (runLength, numSamples - start), compensation);
+            for (std::size_t c = 0; c < C; ++c)
+            {
+                run[c] = { channels[c].samples != nullptr ? channels[c].samples + start : nullptr,
+                           channels[c].gains != nullptr ? channels[c].gains + start : nullptr,
+                           channels[c].blocker };
+                heldRun[c] = held[c] != nullptr ? held[c] + start : nullptr;
+            }
+
+            renderRun<C, Rendered> (run, heldRun, std::min (runLength, numSamples - start), compensation);
         }
     }
 }
@@ -465,13 +494,29 @@ namespace
 template <std::size_t C>
 void StageCascade::render (const Channel (&channels)[C], int numSamples, float compensation) noexcept
 {
-    renderRuns<C, true> (channels, numSamples, compensation);
+    const float* const none[C] {};
+    renderRuns<C, C> (channels, none, numSamples, compensation);
 }
 
 template <std::size_t C>
 void StageCascade::advance (const Channel (&channels)[C], int numSamples) noexcept
 {
-    renderRuns<C, false> (channels, numSamples, 1.0f);
+    const float* const none[C] {};
+    renderRuns<C, 0> (channels, none, numSamples, 1.0f);
+}
+
+void StageCascade::advanceHeld (const HeldChannel (&held)[2], int numSamples) noexcept
+{
+    const Channel channels[] = { { nullptr, nullptr, held[0].blocker }, { nullptr, nullptr, held[1].blocker } };
+    const float* const inputs[] = { held[0].inputs, held[1].inputs };
+    renderRuns<2, 0> (channels, inputs, numSamples, 1.0f);
+}
+
+void StageCascade::renderBeside (const Channel (&rendered)[2], const HeldChannel (&held)[2], int numSamples, float compensation) noexcept
+{
+    const Channel channels[] = { rendered[0], rendered[1], { nullptr, nullptr, held[0].blocker }, { nullptr, nullptr, held[1].blocker } };
+    const float* const inputs[] = { nullptr, nullptr, held[0].inputs, held[1].inputs };
+    renderRuns<4, 2> (channels, inputs, numSamples, compensation);
 }
 
 template void StageCascade::render<1> (const Channel (&)[1], int, float) noexcept;

@@ -46,4 +46,19 @@ public:
     // reads: the samples stay as they are. C is 2.
     template <std::size_t C>
     static void advance (const Channel (&channels)[C], int numSamples) noexcept;
+
+    // A channel whose blended inputs (g x in single precision) were kept
+    // from a run whose output nobody reads.
+    struct HeldChannel
+    {
+        const float* inputs;
+        OnePoleLP* blocker;
+    };
+
+    // advance on the held inputs.
+    static void advanceHeld (const HeldChannel (&held)[2], int numSamples) noexcept;
+
+    // render on the two rendered channels and advanceHeld on the held ones,
+    // with the same results; the four blockers step side by side.
+    static void renderBeside (const Channel (&rendered)[2], const HeldChannel (&held)[2], int numSamples, float compensation) noexcept;
 };

@@ -431,6 +431,7 @@ void PluginProcessor::prepareWorkBuffers (int numMainChannels, int numKeyChannel
         buffer->setSize (both, maxBlock);
 
     compressorGains.setSize (4, maxBlock);
+    o2SaturatorB2->reserveHeldBlocks (maxBlock);
     preparedBlockSize = maxBlock;
 }
 

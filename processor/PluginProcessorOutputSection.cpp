@@ -15,7 +15,19 @@ void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noex
     auto& wet = wetChainBuffer;
 
     const auto modOn = s.modSaturation > 0.5f;
-    render (modOn ? *soulModSaturator : *soulSaturator, wet, wet.getNumChannels());
+    auto& soulStage = modOn ? *soulModSaturator : *soulSaturator;
+
+    // O2's chain B may hold its last block's blocker steps: they run beside
+    // SOUL's, whose own blockers wait on each sample as much.
+    if (o2SaturatorB2->isHoldingBlock() && wet.getNumChannels() >= 2)
+    {
+        K_514::processStereoBlockBeside (soulStage, wet.getWritePointer (0), wet.getWritePointer (1), wet.getNumSamples(), *o2SaturatorB2);
+    }
+    else
+    {
+        o2SaturatorB2->settle();
+        render (soulStage, wet, wet.getNumChannels());
+    }
 
     const auto compensationDb = modOn ? -(0.3f + 0.7f * s.soul / 100.0f) : -(0.3f * s.soul / 100.0f - 0.1f);
     const auto compensation = juce::Decibels::decibelsToGain (compensationDb);
@@ -183,6 +195,7 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
 
     const auto c = buffer.getNumChannels();
     const auto n = buffer.getNumSamples();
+    o2SaturatorB2->settle();
 
     // With O2 at 0 the two chains usually stand in exactly the same state;
     // then chain A would give chain B's samples bit for bit, so B runs alone
@@ -208,12 +221,14 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
 
         // Channels are independent, so each saturator takes both in one
         // pass. Nothing reads B's output here: its second stage only needs
-        // to carry its state on.
+        // to carry its state on, and holds its blockers' steps until they
+        // can run beside the next block's SOUL; A's second stage takes the
+        // blocker states then.
         render (*o2SaturatorB1, o2BufferB, c);
-        if (c >= 2)
-            o2SaturatorB2->advanceStereoBlock (o2BufferB.getWritePointer (0), o2BufferB.getWritePointer (1), n);
-        else
+        if (c < 2)
             render (*o2SaturatorB2, o2BufferB, c);
+        else if (! o2SaturatorB2->holdStereoBlock (o2BufferB.getReadPointer (0), o2BufferB.getReadPointer (1), n, o2SaturatorA2.get()))
+            o2SaturatorB2->advanceStereoBlock (o2BufferB.getWritePointer (0), o2BufferB.getWritePointer (1), n);
 
         o2SaturatorA1->copyStateFrom (*o2SaturatorB1);
         o2SaturatorA2->copyStateFrom (*o2SaturatorB2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -623,6 +624,106 @@ TEST (K_514Test, AdvancingLeavesTheSaturatorAsRenderingDoes)
             }
         }
     }
+}
+
+namespace
+{
+    std::vector<double> noise (juce::Random& random, int n, double amplitude)
+    {
+        std::vector<double> x ((size_t) n);
+        for (auto& v : x)
+            v = amplitude * (2.0 * random.nextDouble() - 1.0);
+        return x;
+    }
+
+    void expectSameState (const K_514& a, const K_514& b, const std::string& where)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (a.dcBlocker[ch].state, b.dcBlocker[ch].state) << where << ", channel " << ch;
+            EXPECT_EQ (a.gainRamp[ch].getCurrentValue(), b.gainRamp[ch].getCurrentValue()) << where << ", channel " << ch;
+        }
+    }
+}
+
+TEST (K_514Test, AHeldBlockSettlesAsAdvancingItThenWould)
+{
+    // Held steps run later, alone or beside another stage cascade's render of
+    // any length, with the blockers' coefficients of when they were held; the
+    // twin takes the blockers' states, and rendering beside them is the same
+    // as rendering alone.
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+
+    const int heldLengths[] = { 64, 300, 512 };
+    const int renderedLengths[] = { 0, 1, 64, 300, 700 };
+
+    for (auto heldLength : heldLengths)
+        for (auto renderedLength : renderedLengths)
+        {
+            const auto where = "held " + std::to_string (heldLength) + ", rendered " + std::to_string (renderedLength);
+            K_514 holder (context), twin (context), advanced (context), rendered (context), renderedAlone (context);
+            prepareAll ({ &holder, &twin, &advanced, &rendered, &renderedAlone }, K_514::ShaperType::stageCascade);
+            holder.reserveHeldBlocks (512);
+
+            for (auto* k : { &holder, &twin, &advanced })
+                k->setVolume (0.4f);
+            for (auto* k : { &rendered, &renderedAlone })
+                k->setVolume (0.7f);
+
+            juce::Random random (heldLength + renderedLength);
+            auto left = noise (random, heldLength, 1.2), right = noise (random, heldLength, 0.3);
+            auto advancedLeft = left, advancedRight = right;
+
+            ASSERT_TRUE (holder.holdStereoBlock (left.data(), right.data(), heldLength, &twin)) << where;
+            advanced.advanceStereoBlock (advancedLeft.data(), advancedRight.data(), heldLength);
+            twin.copyStateFrom (holder);
+
+            // A new cutoff between holding and settling changes nothing for the held steps.
+            for (auto* k : { &holder, &advanced })
+                k->setDCBlockerHpfFreq (15.0f);
+
+            auto x = noise (random, renderedLength, 0.8), y = noise (random, renderedLength, 0.8);
+            auto xAlone = x, yAlone = y;
+            K_514::processStereoBlockBeside (rendered, x.data(), y.data(), renderedLength, holder);
+            renderedAlone.processStereoBlock (xAlone.data(), yAlone.data(), renderedLength);
+
+            EXPECT_FALSE (holder.isHoldingBlock()) << where;
+            expectSameState (holder, advanced, where);
+            expectSameState (twin, advanced, where + ", twin");
+            expectSameState (rendered, renderedAlone, where + ", rendered");
+            EXPECT_EQ (x, xAlone) << where;
+            EXPECT_EQ (y, yAlone) << where;
+        }
+}
+
+TEST (K_514Test, HoldingIsRefusedOrDroppedWhereItCannotWait)
+{
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+    K_514 stage (context), clip (context);
+    prepareAll ({ &stage }, K_514::ShaperType::stageCascade);
+    prepareAll ({ &clip }, K_514::ShaperType::clipCascade);
+
+    for (auto* k : { &stage, &clip })
+    {
+        k->reserveHeldBlocks (64);
+        k->setVolume (0.5f);
+    }
+
+    std::vector<double> x (100, 0.5);
+
+    EXPECT_FALSE (clip.holdStereoBlock (x.data(), x.data(), 64, nullptr));
+    EXPECT_FALSE (stage.holdStereoBlock (x.data(), x.data(), 65, nullptr));
+    EXPECT_TRUE (stage.holdStereoBlock (x.data(), x.data(), 64, nullptr));
+    EXPECT_FALSE (stage.holdStereoBlock (x.data(), x.data(), 64, nullptr));
+
+    // A reset starts the blockers afresh, and the held steps are dropped with it.
+    const auto rest = stage.dcBlocker[0].state;
+    stage.reset();
+    EXPECT_FALSE (stage.isHoldingBlock());
+    stage.settle();
+    EXPECT_EQ (stage.dcBlocker[0].state, rest);
 }
 
 TEST (K_514Test, AStereoPairWithVolumesMatchesChannelZeroThenChannelOne)
