@@ -289,12 +289,8 @@ bool K_514::holdStereoBlock (const double* left, const double* right, int numSam
         const auto n = std::min (chunkLength, numSamples - start);
         leftRamp.fill (gains[0], n);
         rightRamp.fill (gains[1], n);
-
-        for (int i = 0; i < n; ++i)
-        {
-            inputs[start + i] = (float) (gains[0][i] * left[start + i]);
-            inputs[capacity + start + i] = (float) (gains[1][i] * right[start + i]);
-        }
+        StageCascade::blendInputs (left + start, gains[0], inputs + start, n);
+        StageCascade::blendInputs (right + start, gains[1], inputs + capacity + start, n);
     }
 
     heldLength = numSamples;

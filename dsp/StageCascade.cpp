@@ -440,6 +440,11 @@ namespace
     }
 }
 
+void StageCascade::blendInputs (const double* x, const float* gains, float* inputs, int n) noexcept
+{
+    blendedInputs (x, gains, inputs, n);
+}
+
 float StageCascade::sine (float x) noexcept
 {
     return sineOf (x);

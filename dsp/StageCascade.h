@@ -47,6 +47,9 @@ public:
     template <std::size_t C>
     static void advance (const Channel (&channels)[C], int numSamples) noexcept;
 
+    // inputs = g x in single precision, sample by sample, as render takes them.
+    static void blendInputs (const double* x, const float* gains, float* inputs, int n) noexcept;
+
     // A channel whose blended inputs (g x in single precision) were kept
     // from a run whose output nobody reads.
     struct HeldChannel

@@ -4,8 +4,23 @@
 #include "PluginProcessor.h"
 
 #include "ChainBuffers.h"
+#include "dsp/WideVectors.h"
 
 using namespace ChainBuffers;
+
+namespace
+{
+    // copy = x, then x += 0 (which turns a -0 into +0 and leaves the rest).
+    VOREX_WIDE_VECTORS
+    void copyAndAddZero (double* x, double* copy, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            copy[i] = x[i];
+            x[i] += 0.0;
+        }
+    }
+}
 
 void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noexcept
 {
@@ -209,15 +224,7 @@ void PluginProcessor::processO2Saturations (juce::AudioBuffer<double>& buffer) n
         // Done while B takes its copy: the saturators never touch the buffer.
         o2BufferB.setSize (c, n, false, false, true);
         for (int ch = 0; ch < c; ++ch)
-        {
-            auto* x = buffer.getWritePointer (ch);
-            auto* copy = o2BufferB.getWritePointer (ch);
-            for (int i = 0; i < n; ++i)
-            {
-                copy[i] = x[i];
-                x[i] += 0.0;
-            }
-        }
+            copyAndAddZero (buffer.getWritePointer (ch), o2BufferB.getWritePointer (ch), n);
 
         // Channels are independent, so each saturator takes both in one
         // pass. Nothing reads B's output here: its second stage only needs
