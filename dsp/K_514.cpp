@@ -504,18 +504,19 @@ bool K_514::hasChunkRenderer() const noexcept
 
 void K_514::retargetWithoutStepping (int ramp, const float* volumes, int numSamples) noexcept
 {
-    auto target = gainRamp[ramp].getTargetValue();
-    auto retargeted = false;
+    if (numSamples <= 0)
+        return;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto v = (double) clampedVolume (volumes[i]);
-        retargeted = retargeted || v != target;
-        target = v;
-    }
+    // Some volume changed the target when the first differs from it or any
+    // from the one before; the search stops at the first such change, and
+    // the ramp ends on the last volume.
+    auto retargeted = (double) clampedVolume (volumes[0]) != gainRamp[ramp].getTargetValue();
+
+    for (int i = 1; i < numSamples && ! retargeted; ++i)
+        retargeted = clampedVolume (volumes[i]) != clampedVolume (volumes[i - 1]);
 
     if (retargeted)
-        restartTowards (ramp, target);
+        restartTowards (ramp, clampedVolume (volumes[numSamples - 1]));
 }
 
 void K_514::restartTowards (int ramp, double target) noexcept

@@ -726,6 +726,78 @@ TEST (K_514Test, HoldingIsRefusedOrDroppedWhereItCannotWait)
     EXPECT_EQ (stage.dcBlocker[0].state, rest);
 }
 
+TEST (K_514Test, AStereoPairRetargetsTheOtherChannelsRampsAsChannelByChannelDoes)
+{
+    // Channel 0's volumes reach channel 1's ramps only as targets, and the
+    // other way round: a run that never leaves their target leaves them
+    // alone, any change restarts them towards the run's last volume.
+    struct Run
+    {
+        float target;   // where all four ramps rest first
+        std::vector<float> volumes;
+    };
+
+    const auto with = [] (std::vector<float> v, int i, float value) { v[(size_t) i] = value; return v; };
+    const std::vector<float> steady (50, 0.3f), high (50, 1.0f);
+
+    const Run runs[] {
+        { 0.3f, steady },                                  // the target throughout
+        { 0.3f, std::vector<float> (50, 0.5f) },           // another value throughout
+        { 0.3f, with (std::vector<float> (50, 0.5f), 0, 0.3f) },   // a change from the first to the second only
+        { 0.3f, with (steady, 1, 0.7f) },                  // away and back
+        { 0.3f, with (steady, 49, 0.6f) },                 // a change at the end
+        { 1.0f, with (with (high, 1, 2.0f), 2, 1.5f) },    // beyond the limit: the same once limited
+    };
+
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+
+    for (size_t r = 0; r < std::size (runs); ++r)
+    {
+        K_514 firstStereo (context), secondStereo (context), firstAlone (context), secondAlone (context);
+        prepareAll ({ &firstStereo, &firstAlone }, K_514::ShaperType::clipCascade);
+        prepareAll ({ &secondStereo, &secondAlone }, K_514::ShaperType::stageCascade);
+
+        for (auto* k : { &firstStereo, &secondStereo, &firstAlone, &secondAlone })
+        {
+            k->setVolume (runs[r].target);
+            for (int ch = 0; ch < 2; ++ch)
+                k->gainRamp[ch].setCurrentAndTargetValue (runs[r].target);
+        }
+
+        const auto n = (int) runs[r].volumes.size();
+        const std::vector<float> resting ((size_t) n, runs[r].target);
+        std::vector<double> left ((size_t) n, 0.2), right ((size_t) n, -0.4);
+        auto expectedLeft = left, expectedRight = right;
+
+        // The run on one channel, the other standing on the target.
+        for (int moving = 0; moving < 2; ++moving)
+        {
+            const auto* zero = moving == 0 ? runs[r].volumes.data() : resting.data();
+            const auto* one = moving == 1 ? runs[r].volumes.data() : resting.data();
+
+            K_514::processPairWithVolumes (firstAlone, zero, secondAlone, zero, expectedLeft.data(), n, 0);
+            K_514::processPairWithVolumes (firstAlone, one, secondAlone, one, expectedRight.data(), n, 1);
+
+            const float* const volumes[] = { zero, one };
+            K_514::processPairWithVolumes (firstStereo, volumes, secondStereo, volumes, left.data(), right.data(), n);
+
+            EXPECT_EQ (left, expectedLeft) << "run " << r << ", moving " << moving;
+            EXPECT_EQ (right, expectedRight) << "run " << r << ", moving " << moving;
+
+            for (auto [stereo, alone] : { std::pair { &firstStereo, &firstAlone }, std::pair { &secondStereo, &secondAlone } })
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    auto stereoRamp = stereo->gainRamp[ch];
+                    auto aloneRamp = alone->gainRamp[ch];
+                    EXPECT_EQ (stereoRamp.isSmoothing(), aloneRamp.isSmoothing()) << "run " << r << ", moving " << moving << ", ramp " << ch;
+                    for (int step = 0; step < 2500; ++step)
+                        ASSERT_EQ (stereoRamp.getNextValue(), aloneRamp.getNextValue()) << "run " << r << ", moving " << moving << ", ramp " << ch;
+                }
+        }
+    }
+}
+
 TEST (K_514Test, AStereoPairWithVolumesMatchesChannelZeroThenChannelOne)
 {
     // The MOD pair on both channels at once must leave samples, ramps and
