@@ -96,6 +96,14 @@ namespace
             out[i] = convolveOne (taps, half, depth, even, i) + odd[i] * middleTap;
     }
 
+    // out = 2 x in.
+    VOREX_WIDE_VECTORS
+    void doubled (const double* in, double* out, size_t numSamples) noexcept
+    {
+        for (size_t i = 0; i < numSamples; ++i)
+            out[i] = 2 * in[i];
+    }
+
     // Splits the down filter's input into its even and odd samples.
     VOREX_WIDE_VECTORS
     void deinterleave (const double* in, double* even, double* odd, size_t numSamples) noexcept
@@ -309,8 +317,7 @@ struct HalfBandOversampler::Stage
             const auto* samples = input.getChannelPointer (ch);
             auto* out = buffer.getWritePointer ((int) ch);
 
-            for (size_t i = 0; i < numSamples; ++i)
-                history[depth + i] = 2 * samples[i];
+            doubled (samples, history + depth, numSamples);
 
             filterUp (up.taps.data(), up.half, up.depth, history, history + (up.half + 1) / 2, middleIsEven, middleTap, out, numSamples);
 

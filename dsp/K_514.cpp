@@ -133,9 +133,10 @@ namespace
 
 namespace
 {
-    // The blends a ramp hands out, in order. A ramp at rest hands out its
-    // target every sample, so then the blend is one constant and the shaping
-    // loops vectorise.
+    // The blends a ramp hands out, in order, into the same array chunk
+    // after chunk. A ramp at rest hands out its target every sample, so then
+    // the blend is one constant, written once, and the shaping loops
+    // vectorise.
     class RampReader
     {
     public:
@@ -145,16 +146,23 @@ namespace
         void fill (float* gains, int n) noexcept
         {
             if (resting)
-                std::fill (gains, gains + n, restingGain);
+            {
+                if (n > filled)
+                    std::fill (gains + filled, gains + n, restingGain);
+                filled = std::max (filled, n);
+            }
             else
+            {
                 for (int i = 0; i < n; ++i)
                     gains[i] = (float) ramp.getNextValue();
+            }
         }
 
     private:
         juce::SmoothedValue<double>& ramp;
         const bool resting;
         const float restingGain;
+        int filled = 0;
     };
 
     // The tail of satStageCascade and satRender for one sample whose shape is
