@@ -3,8 +3,20 @@
 #include "PluginProcessor.h"
 
 #include "ChainBuffers.h"
+#include "dsp/WideVectors.h"
 
 using namespace ChainBuffers;
+
+namespace
+{
+    // x += 0, which turns a -0 into +0 and leaves the rest.
+    VOREX_WIDE_VECTORS
+    void addZero (double* x, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            x[i] += 0.0;
+    }
+}
 
 void PluginProcessor::updatePeakHold (std::atomic<float>& hold, const juce::AudioBuffer<double>& buffer,
                                       int channel, bool restartsHold) noexcept
@@ -219,9 +231,17 @@ void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexc
                            { &wet, &wet, &keyBuffer, &keyBuffer },
                            { &eqBandBuffers[0], &eqBandBuffers[1], &eqBandBuffers[2], &eqBandBuffers[3] });
 
-    // Only a band that is added below needs its gain.
+    // Only a band that is added below needs its gain. At a gain of 0 the
+    // band would be zeros, which add nothing but turn a -0 into +0: then
+    // +0 is added instead (unless the target is marked as cleared, where
+    // adding works differently).
+    const auto zeroBand = [&] (int k)
+    {
+        return s.eqGain[k] == 0.0f && ! (k < 2 ? wet : keyBuffer).hasBeenCleared();
+    };
+
     for (int k = 0; k < 4; ++k)
-        if (s.eqOn[k] != 0.0f && s.eqType[k] == 1.0f)
+        if (s.eqOn[k] != 0.0f && s.eqType[k] == 1.0f && ! zeroBand (k))
             eqBandBuffers[k].applyGain (s.eqGain[k]);
 
     for (int k = 0; k < 4; ++k)
@@ -237,8 +257,14 @@ void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexc
         }
         else if (s.eqType[k] == 1.0f)
         {
+            const auto zero = zeroBand (k);
             for (int ch = 0; ch < target.getNumChannels(); ++ch)
-                target.addFrom (ch, 0, eqBandBuffers[k], ch, 0, n);
+            {
+                if (zero)
+                    addZero (target.getWritePointer (ch), n);
+                else
+                    target.addFrom (ch, 0, eqBandBuffers[k], ch, 0, n);
+            }
         }
         else if (s.eqType[k] == 2.0f)
         {
