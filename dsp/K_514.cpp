@@ -133,6 +133,13 @@ namespace
 
 namespace
 {
+    VOREX_WIDE_VECTORS
+    void fillWith (float* x, int n, float value) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            x[i] = value;
+    }
+
     // The blends a ramp hands out, in order, into the same array chunk
     // after chunk. A ramp at rest hands out its target every sample, so then
     // the blend is one constant, written once, and the shaping loops
@@ -148,7 +155,7 @@ namespace
             if (resting)
             {
                 if (n > filled)
-                    std::fill (gains + filled, gains + n, restingGain);
+                    fillWith (gains + filled, n - filled, restingGain);
                 filled = std::max (filled, n);
             }
             else
