@@ -110,8 +110,24 @@ namespace
     __attribute__ ((optimize ("no-trapping-math")))
    #endif
     VOREX_WIDE_VECTORS
-    void clipCascadeChunk (double* x, const float* gains, int n, float compensation) noexcept
+    void clipCascadeChunk (double* x, const float* gains, int n, float compensation, double outputGain) noexcept
     {
+        if (outputGain != 1.0)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const auto g = gains[i];
+                auto y = (float) (g * x[i]);
+                y = y < -1.0f ? -1.0f : y;
+                y = 1.0f < y ? 1.0f : y;
+                y = (1.0f - y * y / 3.0f) * 1.5f * y;
+                y = (1.0f - y * y / 3.0f) * 1.5f * y;
+                y = (1.0f - y * y / 3.0f) * 1.5f * y;
+                x[i] = ((1.0f - g) * x[i] + (double) (y * compensation)) * outputGain;
+            }
+            return;
+        }
+
         for (int i = 0; i < n; ++i)
         {
             const auto g = gains[i];
@@ -133,6 +149,17 @@ namespace
 
 namespace
 {
+    // x = x times gain; a gain of 1 changes nothing and is skipped.
+    VOREX_WIDE_VECTORS
+    void scaleBy (double* x, int n, double gain) noexcept
+    {
+        if (gain == 1.0)
+            return;
+
+        for (int i = 0; i < n; ++i)
+            x[i] *= gain;
+    }
+
     VOREX_WIDE_VECTORS
     void fillWith (float* x, int n, float value) noexcept
     {
@@ -199,30 +226,25 @@ double K_514::satStageCascade (double x, int channel) noexcept
     return e * kAltGainCompensate;
 }
 
-void K_514::processBlock (double* samples, int numSamples, int channel) noexcept
+void K_514::processBlock (double* samples, int numSamples, int channel, double gain) noexcept
 {
     settle();
-    if (render == &K_514::cleanRender || (channel != 0 && channel != 1))
-        return;
-
-    if (render != &K_514::satRender)
-    {
-        for (int i = 0; i < numSamples; ++i)
-            processSample (samples[i], channel);
-        return;
-    }
 
     // The chunk renderers spell out satRender with its shaper, step for step,
-    // so the result is the one the per-sample call gives.
-    if (! rendersInChunks())
+    // so the result is the one the per-sample call gives; they apply the
+    // gain as they write.
+    if (rendersInChunks() && (channel == 0 || channel == 1))
     {
-        for (int i = 0; i < numSamples; ++i)
-            satRender (samples[i], channel);
+        RampReader ramp (gainRamp[channel]);
+        renderInChunks (samples, numSamples, channel, [&] (float* gains, int, int n) { ramp.fill (gains, n); }, gain);
         return;
     }
 
-    RampReader ramp (gainRamp[channel]);
-    renderInChunks (samples, numSamples, channel, [&] (float* gains, int, int n) { ramp.fill (gains, n); });
+    if (render != &K_514::cleanRender && (channel == 0 || channel == 1))
+        for (int i = 0; i < numSamples; ++i)
+            processSample (samples[i], channel);
+
+    scaleBy (samples, numSamples, gain);
 }
 
 bool K_514::rendersInChunks() const noexcept
@@ -231,15 +253,15 @@ bool K_514::rendersInChunks() const noexcept
         && (shaper == &K_514::satStageCascade || shaper == &K_514::satClipCascade);
 }
 
-void K_514::processStereoBlock (double* left, double* right, int numSamples) noexcept
+void K_514::processStereoBlock (double* left, double* right, int numSamples, double gain) noexcept
 {
     settle();
     if (left == nullptr || right == nullptr || ! rendersInChunks())
     {
         if (left != nullptr)
-            processBlock (left, numSamples, 0);
+            processBlock (left, numSamples, 0, gain);
         if (right != nullptr)
-            processBlock (right, numSamples, 1);
+            processBlock (right, numSamples, 1, gain);
         return;
     }
 
@@ -253,7 +275,7 @@ void K_514::processStereoBlock (double* left, double* right, int numSamples) noe
         const auto n = std::min (chunkLength, numSamples - start);
         leftRamp.fill (leftGains, n);
         rightRamp.fill (rightGains, n);
-        renderChunkPair (left + start, right + start, leftGains, rightGains, n);
+        renderChunkPair (left + start, right + start, leftGains, rightGains, n, gain);
     }
 }
 
@@ -353,13 +375,13 @@ void K_514::settle() noexcept
     finishHeld (now);
 }
 
-void K_514::processStereoBlockBeside (K_514& rendered, double* left, double* right, int numSamples, K_514& holder) noexcept
+void K_514::processStereoBlockBeside (K_514& rendered, double* left, double* right, int numSamples, K_514& holder, double gain) noexcept
 {
     if (&rendered == &holder || ! holder.isHoldingBlock() || left == nullptr || right == nullptr
         || ! rendered.rendersInChunks() || rendered.shaper != &K_514::satStageCascade)
     {
         holder.settle();
-        rendered.processStereoBlock (left, right, numSamples);
+        rendered.processStereoBlock (left, right, numSamples, gain);
         return;
     }
 
@@ -385,7 +407,7 @@ void K_514::processStereoBlockBeside (K_514& rendered, double* left, double* rig
                                              { right + start, rightGains, &rendered.dcBlocker[1] } };
         const StageCascade::HeldChannel held[] = { { heldLeft + start, &holder.dcBlocker[0] },
                                                    { heldRight + start, &holder.dcBlocker[1] } };
-        StageCascade::renderBeside (ch, held, n, kAltGainCompensate);
+        StageCascade::renderBeside (ch, held, n, kAltGainCompensate, gain);
     }
 
     if (together < holder.heldLength)
@@ -398,7 +420,7 @@ void K_514::processStereoBlockBeside (K_514& rendered, double* left, double* rig
     holder.finishHeld (now);
 
     if (together < numSamples)
-        rendered.processStereoBlock (left + together, right + together, numSamples - together);
+        rendered.processStereoBlock (left + together, right + together, numSamples - together, gain);
 }
 
 void K_514::processBlockWithVolumes (double* samples, const float* volumes, int numSamples, int channel) noexcept
@@ -593,7 +615,7 @@ void K_514::processPairWithVolumes (K_514& first, const float* const (&firstVolu
 }
 
 template <typename FillGains>
-void K_514::renderInChunks (double* samples, int numSamples, int channel, FillGains&& fillGains) noexcept
+void K_514::renderInChunks (double* samples, int numSamples, int channel, FillGains&& fillGains, double gain) noexcept
 {
     float gains[chunkLength];
 
@@ -601,35 +623,35 @@ void K_514::renderInChunks (double* samples, int numSamples, int channel, FillGa
     {
         const auto n = std::min (chunkLength, numSamples - start);
         fillGains (gains, start, n);
-        renderChunk (samples + start, gains, n, channel);
+        renderChunk (samples + start, gains, n, channel, gain);
     }
 }
 
-void K_514::renderChunk (double* x, const float* gains, int n, int channel) noexcept
+void K_514::renderChunk (double* x, const float* gains, int n, int channel, double gain) noexcept
 {
     if (shaper == &K_514::satStageCascade)
     {
         const StageCascade::Channel ch[] = { { x, gains, &dcBlocker[channel] } };
-        StageCascade::render (ch, n, kAltGainCompensate);
+        StageCascade::render (ch, n, kAltGainCompensate, gain);
     }
     else
     {
-        clipCascadeChunk (x, gains, n, kGainCompensate);
+        clipCascadeChunk (x, gains, n, kGainCompensate, gain);
     }
 }
 
-void K_514::renderChunkPair (double* left, double* right, const float* leftGains, const float* rightGains, int n) noexcept
+void K_514::renderChunkPair (double* left, double* right, const float* leftGains, const float* rightGains, int n, double gain) noexcept
 {
     if (shaper == &K_514::satStageCascade)
     {
         // The two blockers step side by side.
         const StageCascade::Channel ch[] = { { left, leftGains, &dcBlocker[0] }, { right, rightGains, &dcBlocker[1] } };
-        StageCascade::render (ch, n, kAltGainCompensate);
+        StageCascade::render (ch, n, kAltGainCompensate, gain);
     }
     else
     {
-        clipCascadeChunk (left, leftGains, n, kGainCompensate);
-        clipCascadeChunk (right, rightGains, n, kGainCompensate);
+        clipCascadeChunk (left, leftGains, n, kGainCompensate, gain);
+        clipCascadeChunk (right, rightGains, n, kGainCompensate, gain);
     }
 }
 

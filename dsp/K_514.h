@@ -45,13 +45,14 @@ public:
     void processSample (double& sample, int channel) noexcept { (this->*render) (sample, channel); }
 
     // The same as processSample on each sample in turn, with the shaper
-    // chosen once per block instead of once per sample.
-    void processBlock (double* samples, int numSamples, int channel) noexcept;
+    // chosen once per block instead of once per sample; then every sample
+    // times gain, in the same pass where the shaper allows.
+    void processBlock (double* samples, int numSamples, int channel, double gain = 1.0) noexcept;
 
     // processBlock on channel 0 (left) and channel 1 (right), with the same
     // result; the two channels' blockers run side by side, so their
     // sample-to-sample chains overlap. Either pointer may be null.
-    void processStereoBlock (double* left, double* right, int numSamples) noexcept;
+    void processStereoBlock (double* left, double* right, int numSamples, double gain = 1.0) noexcept;
 
     // Leaves this saturator (ramps and blockers) as processStereoBlock
     // would, for samples whose output nobody reads: a stage cascade leaves
@@ -78,7 +79,8 @@ public:
 
     // rendered.processStereoBlock and holder.settle, with the same results;
     // the rendered stage cascade's blockers and the held ones step side by side.
-    static void processStereoBlockBeside (K_514& rendered, double* left, double* right, int numSamples, K_514& holder) noexcept;
+    static void processStereoBlockBeside (K_514& rendered, double* left, double* right, int numSamples, K_514& holder,
+                                          double gain = 1.0) noexcept;
 
     // The same as setVolume (volumes[i]) followed by processSample on each
     // sample in turn: a volume that follows the signal sample by sample.
@@ -143,10 +145,11 @@ private:
     static constexpr int chunkLength = 256;
 
     // Renders a chunk of at most chunkLength samples with the blend per sample given.
-    void renderChunk (double* samples, const float* gains, int numSamples, int channel) noexcept;
+    void renderChunk (double* samples, const float* gains, int numSamples, int channel, double gain = 1.0) noexcept;
 
     // renderChunk on both channels, each with its own blends.
-    void renderChunkPair (double* left, double* right, const float* leftGains, const float* rightGains, int numSamples) noexcept;
+    void renderChunkPair (double* left, double* right, const float* leftGains, const float* rightGains, int numSamples,
+                          double gain = 1.0) noexcept;
 
     bool rendersInChunks() const noexcept;
 
@@ -190,7 +193,7 @@ private:
     // Renders in chunks, each chunk's blends filled in first by
     // fillGains (gains, start, length).
     template <typename FillGains>
-    void renderInChunks (double* samples, int numSamples, int channel, FillGains&& fillGains) noexcept;
+    void renderInChunks (double* samples, int numSamples, int channel, FillGains&& fillGains, double gain = 1.0) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (K_514)
 };

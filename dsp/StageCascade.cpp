@@ -356,7 +356,7 @@ namespace
     // none are), and their samples stay as they are.
     template <std::size_t C, std::size_t Rendered>
     VOREX_WIDE_VECTORS
-    void renderRun (const StageCascade::Channel (&ch)[C], const float* const (&held)[C], int n, float compensation) noexcept
+    void renderRun (const StageCascade::Channel (&ch)[C], const float* const (&held)[C], int n, float compensation, double outputGain) noexcept
     {
         constexpr std::size_t K = 8, perChannel = K / C;
         constexpr int group = (int) perChannel * lanes;
@@ -427,15 +427,23 @@ namespace
 
         blockers.store (ch);
 
-        // x = (1 - g) x + (shape - state) compensation.
+        // x = (1 - g) x + (shape - state) compensation, times the output gain.
         for (std::size_t c = 0; c < Rendered; ++c)
         {
             auto* x = ch[c].samples;
             const auto* g = ch[c].gains;
             const auto* states = memory.states[c];
 
-            for (int i = 0; i < n; ++i)
-                x[i] = (1.0f - g[i]) * x[i] + (double) ((shapes[c][i] - states[i]) * compensation);
+            if (outputGain == 1.0)
+            {
+                for (int i = 0; i < n; ++i)
+                    x[i] = (1.0f - g[i]) * x[i] + (double) ((shapes[c][i] - states[i]) * compensation);
+            }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                    x[i] = ((1.0f - g[i]) * x[i] + (double) ((shapes[c][i] - states[i]) * compensation)) * outputGain;
+            }
         }
     }
 }
@@ -476,7 +484,8 @@ float StageCascade::shape (float x) noexcept
 namespace
 {
     template <std::size_t C, std::size_t Rendered>
-    void renderRuns (const StageCascade::Channel (&channels)[C], const float* const (&held)[C], int numSamples, float compensation) noexcept
+    void renderRuns (const StageCascade::Channel (&channels)[C], const float* const (&held)[C], int numSamples,
+                     float compensation, double outputGain) noexcept
     {
         for (int start = 0; start < numSamples; start += runLength)
         {
@@ -491,40 +500,41 @@ namespace
                 heldRun[c] = held[c] != nullptr ? held[c] + start : nullptr;
             }
 
-            renderRun<C, Rendered> (run, heldRun, std::min (runLength, numSamples - start), compensation);
+            renderRun<C, Rendered> (run, heldRun, std::min (runLength, numSamples - start), compensation, outputGain);
         }
     }
 }
 
 template <std::size_t C>
-void StageCascade::render (const Channel (&channels)[C], int numSamples, float compensation) noexcept
+void StageCascade::render (const Channel (&channels)[C], int numSamples, float compensation, double outputGain) noexcept
 {
     const float* const none[C] {};
-    renderRuns<C, C> (channels, none, numSamples, compensation);
+    renderRuns<C, C> (channels, none, numSamples, compensation, outputGain);
 }
 
 template <std::size_t C>
 void StageCascade::advance (const Channel (&channels)[C], int numSamples) noexcept
 {
     const float* const none[C] {};
-    renderRuns<C, 0> (channels, none, numSamples, 1.0f);
+    renderRuns<C, 0> (channels, none, numSamples, 1.0f, 1.0);
 }
 
 void StageCascade::advanceHeld (const HeldChannel (&held)[2], int numSamples) noexcept
 {
     const Channel channels[] = { { nullptr, nullptr, held[0].blocker }, { nullptr, nullptr, held[1].blocker } };
     const float* const inputs[] = { held[0].inputs, held[1].inputs };
-    renderRuns<2, 0> (channels, inputs, numSamples, 1.0f);
+    renderRuns<2, 0> (channels, inputs, numSamples, 1.0f, 1.0);
 }
 
-void StageCascade::renderBeside (const Channel (&rendered)[2], const HeldChannel (&held)[2], int numSamples, float compensation) noexcept
+void StageCascade::renderBeside (const Channel (&rendered)[2], const HeldChannel (&held)[2], int numSamples, float compensation,
+                                 double outputGain) noexcept
 {
     const Channel channels[] = { rendered[0], rendered[1], { nullptr, nullptr, held[0].blocker }, { nullptr, nullptr, held[1].blocker } };
     const float* const inputs[] = { nullptr, nullptr, held[0].inputs, held[1].inputs };
-    renderRuns<4, 2> (channels, inputs, numSamples, compensation);
+    renderRuns<4, 2> (channels, inputs, numSamples, compensation, outputGain);
 }
 
-template void StageCascade::render<1> (const Channel (&)[1], int, float) noexcept;
-template void StageCascade::render<2> (const Channel (&)[2], int, float) noexcept;
-template void StageCascade::render<4> (const Channel (&)[4], int, float) noexcept;
+template void StageCascade::render<1> (const Channel (&)[1], int, float, double) noexcept;
+template void StageCascade::render<2> (const Channel (&)[2], int, float, double) noexcept;
+template void StageCascade::render<4> (const Channel (&)[4], int, float, double) noexcept;
 template void StageCascade::advance<2> (const Channel (&)[2], int) noexcept;

@@ -39,8 +39,9 @@ public:
     // e -= the blocker's step on e, x = (1 - g) x + e compensation. The
     // same operations as the saturator's per-sample render, to the bit.
     // C is 1, 2 or 4; the channels' blockers step side by side.
+    // Every rendered sample is then multiplied by outputGain, in the same pass.
     template <std::size_t C>
-    static void render (const Channel (&channels)[C], int numSamples, float compensation) noexcept;
+    static void render (const Channel (&channels)[C], int numSamples, float compensation, double outputGain = 1.0) noexcept;
 
     // The blockers' steps of render alone, for a run whose output nobody
     // reads: the samples stay as they are. C is 2.
@@ -63,5 +64,6 @@ public:
 
     // render on the two rendered channels and advanceHeld on the held ones,
     // with the same results; the four blockers step side by side.
-    static void renderBeside (const Channel (&rendered)[2], const HeldChannel (&held)[2], int numSamples, float compensation) noexcept;
+    static void renderBeside (const Channel (&rendered)[2], const HeldChannel (&held)[2], int numSamples, float compensation,
+                              double outputGain = 1.0) noexcept;
 };

@@ -32,22 +32,33 @@ void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noex
     const auto modOn = s.modSaturation > 0.5f;
     auto& soulStage = modOn ? *soulModSaturator : *soulSaturator;
 
+    // SOUL's level compensation is applied as SOUL writes its samples; a
+    // channel beyond the pair takes it on its own.
+    const auto compensationDb = modOn ? -(0.3f + 0.7f * s.soul / 100.0f) : -(0.3f * s.soul / 100.0f - 0.1f);
+    const auto compensation = (double) juce::Decibels::decibelsToGain (compensationDb);
+    const auto compensated = juce::jmin (c, wet.getNumChannels());
+
     // O2's chain B may hold its last block's blocker steps: they run beside
     // SOUL's, whose own blockers wait on each sample as much.
-    if (o2SaturatorB2->isHoldingBlock() && wet.getNumChannels() >= 2)
+    if (o2SaturatorB2->isHoldingBlock() && compensated >= 2)
     {
-        K_514::processStereoBlockBeside (soulStage, wet.getWritePointer (0), wet.getWritePointer (1), wet.getNumSamples(), *o2SaturatorB2);
+        K_514::processStereoBlockBeside (soulStage, wet.getWritePointer (0), wet.getWritePointer (1), wet.getNumSamples(),
+                                         *o2SaturatorB2, compensation);
     }
     else
     {
         o2SaturatorB2->settle();
-        render (soulStage, wet, wet.getNumChannels());
+
+        if (compensated >= 2)
+            soulStage.processStereoBlock (wet.getWritePointer (0), wet.getWritePointer (1), wet.getNumSamples(), compensation);
+        else if (compensated == 1)
+            soulStage.processBlock (wet.getWritePointer (0), wet.getNumSamples(), 0, compensation);
+        else
+            render (soulStage, wet, wet.getNumChannels());
     }
 
-    const auto compensationDb = modOn ? -(0.3f + 0.7f * s.soul / 100.0f) : -(0.3f * s.soul / 100.0f - 0.1f);
-    const auto compensation = juce::Decibels::decibelsToGain (compensationDb);
-    for (int ch = 0; ch < juce::jmin (c, wet.getNumChannels()); ++ch)
-        wet.applyGain (ch, 0, n, (double) compensation);
+    for (int ch = 2; ch < compensated; ++ch)
+        wet.applyGain (ch, 0, n, compensation);
 
     processDrifts();
 

@@ -697,6 +697,74 @@ TEST (K_514Test, AHeldBlockSettlesAsAdvancingItThenWould)
         }
 }
 
+TEST (K_514Test, AGainAppliedAsTheSamplesAreWrittenEqualsOneAppliedAfter)
+{
+    // Rendering may take a gain for the samples it writes: the same as
+    // rendering and then multiplying, for either shaper, before the first
+    // volume, at rest and along a ramp, stereo, one channel, a channel the
+    // saturator never shapes, and beside a held block.
+    enum class Call { stereo, left, third, beside };
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+
+    for (auto type : { K_514::ShaperType::clipCascade, K_514::ShaperType::stageCascade })
+        for (int state = 0; state < 3; ++state)
+            for (auto call : { Call::stereo, Call::left, Call::third, Call::beside })
+                for (auto gain : { 0.9, 1.0 })
+                {
+                    const auto where = "type " + std::to_string ((int) type) + ", state " + std::to_string (state)
+                                     + ", call " + std::to_string ((int) call) + ", gain " + std::to_string (gain);
+                    K_514 scaled (context), plain (context), holderA (context);
+                    prepareAll ({ &scaled, &plain }, type);
+                    prepareAll ({ &holderA }, K_514::ShaperType::stageCascade);
+                    holderA.setVolume (0.3f);
+
+                    for (auto* k : { &scaled, &plain })
+                    {
+                        if (state >= 1)
+                            k->setVolume (0.6f);
+                        if (state == 1)
+                            for (int ch = 0; ch < 2; ++ch)
+                                k->gainRamp[ch].setCurrentAndTargetValue (0.6);
+                    }
+
+                    juce::Random random (7);
+                    const int n = 300;
+                    auto left = noise (random, n, 1.3), right = noise (random, n, 0.4);
+                    auto expectedLeft = left, expectedRight = right;
+
+                    switch (call)
+                    {
+                        case Call::stereo: scaled.processStereoBlock (left.data(), right.data(), n, gain); break;
+                        case Call::left:   scaled.processBlock (left.data(), n, 0, gain); break;
+                        case Call::third:  scaled.processBlock (left.data(), n, 2, gain); break;
+                        case Call::beside:
+                        {
+                            holderA.reserveHeldBlocks (n);
+                            auto held = noise (random, n, 0.5);
+                            ASSERT_TRUE (holderA.holdStereoBlock (held.data(), held.data(), n, nullptr));
+                            K_514::processStereoBlockBeside (scaled, left.data(), right.data(), n, holderA, gain);
+                            break;
+                        }
+                    }
+
+                    if (call == Call::left || call == Call::third)
+                        plain.processBlock (expectedLeft.data(), n, call == Call::left ? 0 : 2);
+                    else
+                        plain.processStereoBlock (expectedLeft.data(), expectedRight.data(), n);
+
+                    for (auto& x : expectedLeft)
+                        x *= gain;
+                    if (call == Call::stereo || call == Call::beside)
+                        for (auto& x : expectedRight)
+                            x *= gain;
+
+                    EXPECT_EQ (left, expectedLeft) << where;
+                    EXPECT_EQ (right, expectedRight) << where;
+                    expectSameState (scaled, plain, where);
+                }
+}
+
 TEST (K_514Test, HoldingIsRefusedOrDroppedWhereItCannotWait)
 {
     stk::Stk context;
