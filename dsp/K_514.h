@@ -68,7 +68,8 @@ public:
     // the blockers stand where they were. alsoTo, when given, takes the
     // blockers' states then too (a twin that copied this one's state).
     // False (and nothing done) for other than a stage cascade, a block
-    // beyond the reserved room, or while a block is held already.
+    // beyond the reserved room, or while a block is held already. The
+    // block calls settle first; processSample does not.
     bool holdStereoBlock (const double* left, const double* right, int numSamples, K_514* alsoTo) noexcept;
 
     bool isHoldingBlock() const noexcept   { return heldLength > 0; }
