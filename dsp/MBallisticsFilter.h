@@ -70,6 +70,12 @@ public:
         crest value (empty or silent). */
     void updateAutoTimes (const SampleType* detector, int numSamples) noexcept;
 
+    /** updateAutoTimes on the mean of numChannels detector channels, taken
+        sample by sample as channel 0 + channel 1 + ... (in that order) times
+        1 / numChannels (the factor in single precision); a single channel is
+        the detector itself. The same as averaging into a block first. */
+    void updateAutoTimesFromMean (const SampleType* const* channels, int numChannels, int numSamples) noexcept;
+
     // a > b ? ifAbove : otherwise, as a mask rather than a jump where the
     // processor has one (a NaN compares false either way).
     static SampleType selectIfAbove (SampleType a, SampleType b, SampleType ifAbove, SampleType otherwise) noexcept

@@ -427,7 +427,7 @@ void PluginProcessor::prepareWorkBuffers (int numMainChannels, int numKeyChannel
                           &sideBuffer, &o2BufferA, &o2BufferB, &eqBandBuffers[0], &eqBandBuffers[1] })
         buffer->setSize (numMainChannels, maxBlock);
 
-    for (auto* buffer : { &keyBuffer, &sideChainBuffer, &detectorBuffer, &eqBandBuffers[2], &eqBandBuffers[3] })
+    for (auto* buffer : { &keyBuffer, &sideChainBuffer, &eqBandBuffers[2], &eqBandBuffers[3] })
         buffer->setSize (both, maxBlock);
 
     compressorGains.setSize (4, maxBlock);

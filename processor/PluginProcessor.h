@@ -475,7 +475,6 @@ private:
     juce::AudioBuffer<double> wetChainBuffer, keyBuffer, sideChainBuffer, deltaReference;
     juce::AudioBuffer<double> midBuffer, sideBuffer, eqBandBuffers[4];
     juce::AudioBuffer<double> o2BufferA, o2BufferB, vintageInputBuffer, vintageOutputBuffer;
-    juce::AudioBuffer<double> detectorBuffer;
     juce::AudioBuffer<float> compressorGains; // a stereo block's compressor gains (0, 1) and their dB (2, 3)
     int preparedBlockSize = 0;
     int preparedHostChannels = 0;

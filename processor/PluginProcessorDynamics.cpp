@@ -54,32 +54,9 @@ void PluginProcessor::processDynamics() noexcept
     envelope.autoAttack = s.autoAttack != 0.0f;
     envelope.autoRelease = s.autoRelease != 0.0f;
 
-    if ((envelope.autoAttack || envelope.autoRelease) && keyChannels > 0)
-    {
-        // The mean of the key channels, summed in channel order, in one pass;
-        // a one-channel key is the detector itself.
-        const auto* detector = keyBuffer.getReadPointer (0);
-
-        if (keyChannels >= 2)
-        {
-            detectorBuffer.setSize (1, n, false, false, true);
-            auto* mean = detectorBuffer.getWritePointer (0);
-            const auto* const* key = keyBuffer.getArrayOfReadPointers();
-            const auto factor = (double) (1.0f / (float) keyChannels);
-
-            for (int i = 0; i < n; ++i)
-            {
-                auto sum = key[0][i];
-                for (int ch = 1; ch < keyChannels; ++ch)
-                    sum += key[ch][i];
-                mean[i] = sum * factor;
-            }
-
-            detector = mean;
-        }
-
-        envelope.updateAutoTimes (detector, n);
-    }
+    // The detector is the mean of the key channels, formed as it is read.
+    if (envelope.autoAttack || envelope.autoRelease)
+        envelope.updateAutoTimesFromMean (keyBuffer.getArrayOfReadPointers(), keyChannels, n);
 
     const auto modOn = s.modSaturation > 0.5f;
     float sumDb = 0.0f;

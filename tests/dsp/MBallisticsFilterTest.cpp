@@ -3,6 +3,7 @@
 #include "dsp/MBallisticsFilter.h"
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace
@@ -218,4 +219,107 @@ TEST_F (MBallisticsFilterAuto, TimesFollowAfterSilenceEnds)
 
     EXPECT_NEAR (filter.getAttackTime(), 144.0, 144.0 * 0.02);
     EXPECT_NEAR (filter.getReleaseTime(), 828.0, 828.0 * 0.02);
+}
+
+//==============================================================================
+// The crest analysis one sample at a time, as the filter's loop steps in
+// runs: the detector is the mean of the channels, summed in channel order.
+namespace
+{
+    struct CrestTwin
+    {
+        double peakSquared = 0.0, rmsSquared = 0.0, attackMs, releaseMs;
+
+        void update (const Filter& f, const std::vector<std::vector<double>>& channels, int n)
+        {
+            const auto a = f.getCrestCoefficient(), b = 1.0 - a;
+            const auto factor = (double) (1.0f / (float) channels.size());
+            const auto mean = [&] (int i)
+            {
+                if (channels.size() == 1)
+                    return channels[0][(size_t) i];
+                auto sum = channels[0][(size_t) i];
+                for (size_t ch = 1; ch < channels.size(); ++ch)
+                    sum += channels[ch][(size_t) i];
+                return sum * factor;
+            };
+
+            const auto first = mean (0);
+            if (peakSquared == 0.0) peakSquared = first * first;
+            if (rmsSquared == 0.0)  rmsSquared = first * first;
+
+            double attackSum = 0.0, releaseSum = 0.0;
+            int values = 0;
+
+            for (int i = 0; i < n; ++i)
+            {
+                const auto q = mean (i) * mean (i);
+                peakSquared = std::max (a * peakSquared + b * q, q);
+                rmsSquared = a * rmsSquared + b * q;
+                const auto crest = peakSquared / rmsSquared;
+
+                if (crest > 0.0 && std::isfinite (crest))
+                {
+                    const auto tA = 2.0 * 0.08 / crest;
+                    attackSum += tA;
+                    releaseSum += 2.0 * 1.0 / crest - tA;
+                    ++values;
+                }
+            }
+
+            if (values > 0)
+            {
+                attackMs = 2.0 * (double) f.attackSpeed * (attackSum / n) * 1000.0;
+                releaseMs = (double) f.releaseSpeed * (releaseSum / n) * 1000.0;
+            }
+        }
+    };
+}
+
+TEST (MBallisticsFilterAutoTimes, RunsGiveTheTimesOfOneSampleAtATime)
+{
+    // Block lengths around the filter's runs of 32 and its lanes of 4; noise
+    // whose level jumps, and now and then detectors that start from zero on
+    // a block that begins silent (samples without a crest value beside
+    // samples with one) or stays silent (no value at all).
+    std::mt19937 rng (7);
+    std::normal_distribution<double> noise (0.0, 1.0);
+
+    for (const int numChannels : { 1, 2, 3 })
+    {
+        auto filter = preparedFilter (numChannels);
+        filter.autoAttack = filter.autoRelease = true;
+        filter.attackSpeed = 0.7f;
+        filter.releaseSpeed = 1.3f;
+        CrestTwin twin { 0.0, 0.0, filter.getAttackTime(), filter.getReleaseTime() };
+
+        for (const int n : { 1, 3, 4, 31, 32, 33, 64, 100, 480, 512, 7, 2000 })
+        {
+            for (int repeat = 0; repeat < 6; ++repeat)
+            {
+                const auto restarts = repeat == 3 || repeat == 5;
+                const auto silentUntil = repeat == 5 ? (size_t) n : (size_t) n / 2;
+                const auto level = std::pow (10.0, -(double) ((n + repeat) % 5));
+                std::vector<std::vector<double>> channels ((size_t) numChannels, std::vector<double> ((size_t) n));
+                for (auto& channel : channels)
+                    for (size_t i = 0; i < channel.size(); ++i)
+                        channel[i] = restarts && i < silentUntil ? 0.0 : level * noise (rng);
+
+                if (restarts)
+                    filter.peakSquared = filter.rmsSquared = twin.peakSquared = twin.rmsSquared = 0.0;
+
+                std::vector<const double*> pointers;
+                for (auto& channel : channels)
+                    pointers.push_back (channel.data());
+
+                filter.updateAutoTimesFromMean (pointers.data(), numChannels, n);
+                twin.update (filter, channels, n);
+
+                ASSERT_EQ (filter.peakSquared, twin.peakSquared) << numChannels << " channels, block of " << n;
+                ASSERT_EQ (filter.rmsSquared, twin.rmsSquared) << numChannels << " channels, block of " << n;
+                ASSERT_EQ (filter.getAttackTime(), twin.attackMs) << numChannels << " channels, block of " << n;
+                ASSERT_EQ (filter.getReleaseTime(), twin.releaseMs) << numChannels << " channels, block of " << n;
+            }
+        }
+    }
 }
