@@ -80,6 +80,45 @@ namespace
 
         return { sumLanes (sums), largestLane (largest) };
     }
+
+    // sumAndLargest of two channels in one loop, each with its own lanes,
+    // so that the two sums' chains of additions overlap.
+    VOREX_WIDE_VECTORS
+    std::array<SumAndLargest, 2> sumAndLargestPair (const double* x, const double* y, int n, bool wantsLargest) noexcept
+    {
+        Lanes sums[2] {}, largest[2] {};
+        const LaneBits magnitude { allButSign, allButSign, allButSign, allButSign };
+        const double* const channels[] = { x, y };
+        int i = 0;
+
+        for (; i + 4 <= n; i += 4)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                Lanes v;
+                std::memcpy (&v, channels[c] + i, sizeof (v));
+                sums[c] += v * v;
+
+                if (wantsLargest)
+                {
+                    const auto a = (Lanes) ((LaneBits) v & magnitude);
+                    largest[c] = largest[c] < a ? a : largest[c];
+                }
+            }
+        }
+
+        for (; i < n; ++i)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                sums[c][i & 3] += channels[c][i] * channels[c][i];
+                largest[c][i & 3] = std::max (largest[c][i & 3], std::abs (channels[c][i]));
+            }
+        }
+
+        return { SumAndLargest { sumLanes (sums[0]), largestLane (largest[0]) },
+                 SumAndLargest { sumLanes (sums[1]), largestLane (largest[1]) } };
+    }
 }
 
 double BlockLevels::rms (const double* samples, int n) noexcept
@@ -99,6 +138,25 @@ BlockLevels::Levels BlockLevels::measure (const double* samples, int n) noexcept
 
     const auto both = sumAndLargest (samples, n, true, true);
     return { std::sqrt (both.sumOfSquares / (double) n), both.largestMagnitude };
+}
+
+std::array<BlockLevels::Levels, 2> BlockLevels::measurePair (const double* left, const double* right, int n) noexcept
+{
+    if (n <= 0)
+        return {};
+
+    const auto both = sumAndLargestPair (left, right, n, true);
+    return { Levels { std::sqrt (both[0].sumOfSquares / (double) n), both[0].largestMagnitude },
+             Levels { std::sqrt (both[1].sumOfSquares / (double) n), both[1].largestMagnitude } };
+}
+
+std::array<double, 2> BlockLevels::rmsPair (const double* left, const double* right, int n) noexcept
+{
+    if (n <= 0)
+        return {};
+
+    const auto both = sumAndLargestPair (left, right, n, false);
+    return { std::sqrt (both[0].sumOfSquares / (double) n), std::sqrt (both[1].sumOfSquares / (double) n) };
 }
 
 double BlockLevels::decibels (double level) noexcept

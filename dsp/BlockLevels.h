@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 /**
     Levels of a block of samples for the meters: the RMS and the peak.
     The squares are summed in four interleaved partial sums, which lets the
@@ -22,6 +24,11 @@ public:
 
     // Both in one pass over the samples: the same values as rms() and peak().
     static Levels measure (const double* samples, int n) noexcept;
+
+    // measure() and rms() of two channels in one pass over both: the same
+    // values, with the two channels' sums side by side.
+    static std::array<Levels, 2> measurePair (const double* left, const double* right, int n) noexcept;
+    static std::array<double, 2> rmsPair (const double* left, const double* right, int n) noexcept;
 
     // A level in decibels as the meters show it: 20 log10 (level) floored at
     // -100 dB (so 0, negative levels and NaN read -100), within

@@ -626,8 +626,9 @@ bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
         const auto limited = gainLaw.processReaching (rightLevels, rightGains + start, rightdB, n);
         setCurrent (rightGains[start + n - 1], rightdB[n - 1], limited);
 
-        for (int i = 0; i < n; ++i)
-            reduced = reduced || leftdB[i] != 0.0f || rightdB[i] != 0.0f;
+        // Once one gain is below 0 dB, the rest need not be looked at.
+        for (int i = 0; i < n && ! reduced; ++i)
+            reduced = leftdB[i] != 0.0f || rightdB[i] != 0.0f;
     }
 
     envelopeFilter.envelopeState[0] = envelopes[0];

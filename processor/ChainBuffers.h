@@ -45,8 +45,19 @@ namespace ChainBuffers
         if (channels == 0 || samples == 0 || buffer.hasBeenCleared())
             return 0.0f;
 
+        // A stereo pair is measured in one pass; the sum is taken in channel order either way.
         float sum = 0.0f;
-        for (int ch = 0; ch < channels; ++ch)
+        int ch = 0;
+
+        if (channels == 2)
+        {
+            const auto both = BlockLevels::rmsPair (buffer.getReadPointer (0), buffer.getReadPointer (1), samples);
+            sum += (float) both[0];
+            sum += (float) both[1];
+            ch = 2;
+        }
+
+        for (; ch < channels; ++ch)
             sum += (float) BlockLevels::rms (buffer.getReadPointer (ch), samples);
         return sum / (float) channels;
     }

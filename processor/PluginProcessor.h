@@ -336,6 +336,7 @@ public:
     std::unique_ptr<MCompressor<double>> compressor;
     std::unique_ptr<K_514> o2SaturatorB1, o2SaturatorA1, o2SaturatorB2, o2SaturatorA2;
     float o2CompensationGain = 1.0f;
+    float soulCompensationDb = 0.0f, soulCompensation = 1.0f; // the last SOUL level compensation and its factor
     MDelayLine inputStageDelay, outputStageDelay, bypassDelay;
     std::unique_ptr<OversamplerFactory::Oversampler> inputOversamplers[4], outputOversamplers[4];
     int oversamplingIndex = 0;

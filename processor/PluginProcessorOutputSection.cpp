@@ -33,9 +33,15 @@ void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noex
     auto& soulStage = modOn ? *soulModSaturator : *soulSaturator;
 
     // SOUL's level compensation is applied as SOUL writes its samples; a
-    // channel beyond the pair takes it on its own.
+    // channel beyond the pair takes it on its own. Its factor changes only
+    // with its settings.
     const auto compensationDb = modOn ? -(0.3f + 0.7f * s.soul / 100.0f) : -(0.3f * s.soul / 100.0f - 0.1f);
-    const auto compensation = (double) juce::Decibels::decibelsToGain (compensationDb);
+    if (compensationDb != soulCompensationDb)
+    {
+        soulCompensationDb = compensationDb;
+        soulCompensation = juce::Decibels::decibelsToGain (compensationDb);
+    }
+    const auto compensation = (double) soulCompensation;
     const auto compensated = juce::jmin (c, wet.getNumChannels());
 
     // O2's chain B may hold its last block's blocker steps: they run beside
@@ -112,14 +118,22 @@ void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noex
 
     outTrimGain->process (output);
 
-    // Both output meters of a channel from one pass over it. A new output
+    // Both output meters of both channels from one pass over them. A new output
     // maximum does not restart the hold period; only input maxima do.
     const std::pair<juce::SmoothedValue<double>*, std::atomic<float>*> outputMeters[] = { { &outRmsLeftMeter, &outPeakHoldLeft },
                                                                                           { &outRmsRightMeter, &outPeakHoldRight } };
+    std::array<BlockLevels::Levels, 2> outputLevels {};
+    if (! output.hasBeenCleared())
+    {
+        if (c >= 2)
+            outputLevels = BlockLevels::measurePair (output.getReadPointer (0), output.getReadPointer (1), n);
+        else if (c == 1)
+            outputLevels[0] = BlockLevels::measure (output.getReadPointer (0), n);
+    }
+
     for (int ch = 0; ch < juce::jmin (c, 2); ++ch)
     {
-        const auto levels = output.hasBeenCleared() ? BlockLevels::Levels { 0.0, 0.0 }
-                                                    : BlockLevels::measure (output.getReadPointer (ch), n);
+        const auto levels = outputLevels[(size_t) ch];
         const auto [rmsMeter, peakHold] = outputMeters[ch];
         followLevel (*rmsMeter, n, ch < (int) processSpec.numChannels && n > 0 ? rmsMeterLevel (levels.rms) : -100.0f);
 

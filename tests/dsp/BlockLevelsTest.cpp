@@ -36,10 +36,31 @@ TEST (BlockLevels, MatchTheFrameworksLevelsForEveryLength)
             const auto expected = n > 0 ? buffer.getRMSLevel (0, 0, n) : 0.0;
             EXPECT_NEAR (BlockLevels::rms (x, n), expected, 1.0e-15 * std::max (1.0, expected)) << n;
 
-            // One pass for both gives each exactly as alone.
+            // One pass for both gives each exactly as alone; so does one
+            // pass over two channels, for either of them.
             const auto both = BlockLevels::measure (x, n);
             EXPECT_EQ (both.rms, BlockLevels::rms (x, n)) << n << " " << spike;
             EXPECT_EQ (both.peak, BlockLevels::peak (x, n)) << n << " " << spike;
+
+            std::vector<double> other ((size_t) n + 1);
+            for (auto& y : other)
+                y = dist (rng);
+
+            for (const auto flipped : { false, true })
+            {
+                const auto* left = flipped ? other.data() : x;
+                const auto* right = flipped ? x : other.data();
+                const auto pair = BlockLevels::measurePair (left, right, n);
+                const auto rmsPair = BlockLevels::rmsPair (left, right, n);
+
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    const auto* channel = ch == 0 ? left : right;
+                    EXPECT_EQ (pair[(size_t) ch].rms, BlockLevels::rms (channel, n)) << n << " " << spike << " " << ch;
+                    EXPECT_EQ (pair[(size_t) ch].peak, BlockLevels::peak (channel, n)) << n << " " << spike << " " << ch;
+                    EXPECT_EQ (rmsPair[(size_t) ch], BlockLevels::rms (channel, n)) << n << " " << spike << " " << ch;
+                }
+            }
         }
     }
 }
