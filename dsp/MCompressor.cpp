@@ -380,10 +380,10 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
         return;
     }
 
-    // compressChannels<2> for each stage, a chunk at a time; the second
-    // stage's envelopes run one chunk behind the first's, in the same loop,
-    // so four sample-to-sample chains overlap. Each stage still sees exactly
-    // the samples it saw when run after the other.
+    // compressChannels<2> for each stage, a chunk at a time, the two
+    // stages' envelopes side by side in one loop so that four
+    // sample-to-sample chains overlap. Each stage still sees exactly the
+    // samples it saw when run after the other.
     static_assert (std::is_same_v<SampleType, double>, "the paired envelopes hold doubles");
 
     struct Stage
@@ -404,6 +404,10 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
         bool reduces = false;
     };
 
+    // Whether the first stage left its last block as it was, before
+    // beginBlock forgets it.
+    const auto firstWasAtUnity = first.lastBlockAtUnity;
+
     Stage stages[] = { Stage (first), Stage (second) };
     SampleType* const channels[] = { block.getChannelPointer (0), block.getChannelPointer (1) };
 
@@ -414,11 +418,12 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
     for (auto& stage : stages)
         stage.settings = settingsOf (stage.c);
 
-    // Envelopes of one stage alone from sample `from` to `to` of its chunk.
-    const auto runAlone = [&channels] (Stage& stage, int start, int from, int to)
+    // Envelopes of one stage alone over `length` samples from `start`, into
+    // its levels from `from` on.
+    const auto runAlone = [&channels] (Stage& stage, int start, int from, int length)
     {
-        return runEnvelopePair (stage.envelopes, stage.settings, channels[0] + start + from, channels[1] + start + from,
-                                stage.levels[0] + from, stage.levels[1] + from, to - from);
+        return runEnvelopePair (stage.envelopes, stage.settings, channels[0] + start, channels[1] + start,
+                                stage.levels[0] + from, stage.levels[1] + from, length);
     };
 
     const auto finish = [&channels] (Stage& stage, int start, int n)
@@ -441,18 +446,56 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
         stage.c.setCurrent (stage.gains[1][n - 1], stage.gainsdB[1][n - 1], limited);
     };
 
-    // The stages overlap in all but one chunk; a short block takes shorter
-    // chunks so that they overlap in most of it.
-    const auto step = std::min (chunk, std::max (8, numSamples / 4));
-    const auto lengthOf = [numSamples, step] (int k) { return std::min (step, numSamples - k * step); };
-    const auto numChunks = (numSamples + step - 1) / step;
+    // A chunk the first stage leaves alone reaches the second stage as it
+    // is, so both can run over it at once. That is the rule while the
+    // first stage keeps below its knee: both take each chunk side by side,
+    // and the second stage, in case the first did reduce, goes over the
+    // chunk again from where it stood, on what the first made of it. A
+    // first stage that reduced in its last block is expected to go on: the
+    // second then runs a chunk behind the first from the start (below).
+    int done = 0;
 
-    for (int k = 0; k <= numChunks; ++k)
+    while (firstWasAtUnity && done < numSamples)
+    {
+        const auto n = std::min (chunk, numSamples - done);
+        const double secondWas[] = { stages[1].envelopes[0], stages[1].envelopes[1] };
+        const double* const in[] = { channels[0] + done, channels[1] + done, channels[0] + done, channels[1] + done };
+        double* const levels[] = { stages[0].levels[0], stages[0].levels[1], stages[1].levels[0], stages[1].levels[1] };
+        const auto reaches = runEnvelopeQuad (stages[0].envelopes, stages[1].envelopes, stages[0].settings, stages[1].settings,
+                                              in, levels, n);
+
+        stages[0].reduces = (reaches & 1) != 0;
+        stages[1].reduces = (reaches & 2) != 0;
+        finish (stages[0], done, n);
+
+        if (stages[0].reduces)
+        {
+            stages[1].envelopes[0] = secondWas[0];
+            stages[1].envelopes[1] = secondWas[1];
+            stages[1].reduces = runAlone (stages[1], done, 0, n);
+        }
+
+        finish (stages[1], done, n);
+        done += n;
+
+        if (stages[0].reduces)
+            break;
+    }
+
+    // The second stage a chunk behind the first: the two overlap in all but
+    // one chunk, and a short rest takes shorter chunks so that they overlap
+    // in most of it.
+    const auto rest = numSamples - done;
+    const auto step = std::min (chunk, std::max (8, rest / 4));
+    const auto lengthOf = [rest, step] (int k) { return std::min (step, rest - k * step); };
+    const auto numChunks = rest > 0 ? (rest + step - 1) / step : 0;
+
+    for (int k = 0; k <= numChunks && rest > 0; ++k)
     {
         const auto ahead = k < numChunks ? lengthOf (k) : 0;      // first stage, chunk k
         const auto behind = k > 0 ? lengthOf (k - 1) : 0;          // second stage, chunk k - 1
         const auto both = std::min (ahead, behind);
-        const auto aheadStart = k * step, behindStart = (k - 1) * step;
+        const auto aheadStart = done + k * step, behindStart = done + (k - 1) * step;
         auto reaches = 0;
 
         if (both > 0)
@@ -467,8 +510,8 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
         stages[0].reduces = (reaches & 1) != 0;
         stages[1].reduces = (reaches & 2) != 0;
 
-        if (ahead > both)  stages[0].reduces |= runAlone (stages[0], aheadStart, both, ahead);
-        if (behind > both) stages[1].reduces |= runAlone (stages[1], behindStart, both, behind);
+        if (ahead > both)  stages[0].reduces |= runAlone (stages[0], aheadStart + both, both, ahead - both);
+        if (behind > both) stages[1].reduces |= runAlone (stages[1], behindStart + both, both, behind - both);
 
         if (ahead > 0)  finish (stages[0], aheadStart, ahead);
         if (behind > 0) finish (stages[1], behindStart, behind);

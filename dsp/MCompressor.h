@@ -62,7 +62,8 @@ public:
 
     /** first.process (context), then second.process (context), with the same
         result; for a stereo block the two stages' envelopes run side by side,
-        the second one chunk behind. */
+        over the same chunk while the first stage leaves its samples as they
+        are, else the second one chunk behind. */
     static void processInSeries (MCompressor& first, MCompressor& second,
                                  const juce::dsp::ProcessContextReplacing<SampleType>& context) noexcept;
 

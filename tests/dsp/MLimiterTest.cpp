@@ -3,6 +3,7 @@
 #include "dsp/MLimiter.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -155,10 +156,21 @@ TEST (MLimiter, MetersFallOverHalfASecondAfterLoudMaterial)
 
 TEST (MLimiter, StagesInSeriesMatchOneStageAfterTheOther)
 {
-    // process runs the stages' envelopes side by side, the second a chunk
-    // behind; samples, gains, flags, envelopes and meters must equal the
-    // two stages run one after the other, for every length around the
-    // chunks, quiet and hot, mono and stereo.
+    // process runs the stages' envelopes side by side, over the same chunk
+    // while the first stage leaves its samples alone, else the second a
+    // chunk behind; samples, gains, flags, envelopes and meters must equal
+    // the two stages run one after the other, for every length around the
+    // chunks, quiet and hot, mono and stereo, and for blocks that turn hot
+    // after a quiet start (hotFrom) while the first stage has been idle.
+    struct Block { int n; double level; int hotFrom; };
+    const std::vector<Block> steady { { 1, 0.01, 0 }, { 7, 1.5, 0 }, { 17, 1.5, 0 }, { 63, 0.01, 0 }, { 64, 1.5, 0 },
+                                      { 65, 1.5, 0 }, { 128, 0.01, 0 }, { 200, 1.5, 0 }, { 512, 1.5, 0 }, { 1000, 0.01, 0 } };
+    std::vector<std::vector<Block>> runs { steady };
+    for (const auto hotFrom : { 0, 40, 64, 130, 250 })
+        for (const auto n : { 64, 100, 300 })
+            runs.push_back ({ { 64, 0.01, 0 }, { n, 1.5, hotFrom }, { 64, 1.5, 0 } });
+
+    for (const auto& run : runs)
     for (int numChannels : { 1, 2 })
     for (double thresholddB : { -12.0, -1.0 })
     {
@@ -171,15 +183,13 @@ TEST (MLimiter, StagesInSeriesMatchOneStageAfterTheOther)
         }
 
         juce::Random random (21);
-        int round = 0;
 
-        for (int n : { 1, 7, 17, 63, 64, 65, 128, 200, 512, 1000 })
+        for (const auto [n, level, hotFrom] : run)
         {
             juce::AudioBuffer<double> a (numChannels, n);
-            const auto level = round++ % 3 == 0 ? 0.01 : 1.5;
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int i = 0; i < n; ++i)
-                    a.setSample (ch, i, level * (2.0 * random.nextDouble() - 1.0) * std::sin (0.01 * i));
+                    a.setSample (ch, i, (i < hotFrom ? 0.01 : level) * (2.0 * random.nextDouble() - 1.0) * std::sin (0.01 * i + 0.5));
             auto b = a;
 
             juce::dsp::AudioBlock<double> blockA (a), blockB (b);
@@ -189,7 +199,7 @@ TEST (MLimiter, StagesInSeriesMatchOneStageAfterTheOther)
 
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int i = 0; i < n; ++i)
-                    ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << "channels " << numChannels << " length " << n << " sample " << i;
+                    ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << "channels " << numChannels << " length " << n << " hot from " << hotFrom << " sample " << i;
 
             for (auto [x, y] : { std::pair { &together.firstStage, &apart.firstStage }, std::pair { &together.secondStage, &apart.secondStage } })
             {
