@@ -12,9 +12,11 @@ public:
     MasterGain() = default;
 
     // Ramps every channel from lastGain x scale to gain x scale (single
-    // precision), then remembers the gain it ramped to. Inline: most blocks
-    // of most gains are at exactly 1 and only need that found out.
-    void process (juce::AudioBuffer<double>& buffer) noexcept
+    // precision), then remembers the gain it ramped to. Returns false when
+    // the gain was exactly 1 throughout and so left the samples alone.
+    // Inline: most blocks of most gains are at exactly 1 and only need that
+    // found out.
+    bool process (juce::AudioBuffer<double>& buffer) noexcept
     {
         // One read: the ramp's end and the next block's start must be the
         // same value. Only this thread writes lastGain, so neither access
@@ -24,10 +26,12 @@ public:
         const auto endGain = (float) (target * scale);
 
         // A gain of exactly 1 throughout leaves every sample as it is.
-        if (startGain != 1.0f || endGain != 1.0f)
+        const auto scales = startGain != 1.0f || endGain != 1.0f;
+        if (scales)
             applyRamp (buffer, startGain, endGain);
 
         lastGain.store (target, std::memory_order_relaxed);
+        return scales;
     }
 
     float scale = 1.0f;

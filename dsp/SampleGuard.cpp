@@ -41,8 +41,8 @@ int SampleGuard::countNonAudio (const double* samples, int numSamples) noexcept
 
 namespace
 {
-    template <typename Sample>
-    int copyCounting (const Sample* source, double* dest, int numSamples) noexcept
+    template <typename Sample, bool twice>
+    __attribute__ ((always_inline)) inline int copyCounting (const Sample* source, double* dest, double* secondDest, int numSamples) noexcept
     {
         constexpr std::uint64_t exponentBits = 0x7ff0000000000000ull;
         constexpr std::uint64_t carryFrom2Pow100 = (std::uint64_t) (2048 - (1023 + 100)) << 52;
@@ -52,6 +52,8 @@ namespace
         {
             const auto x = (double) source[i];
             dest[i] = x;
+            if constexpr (twice)
+                secondDest[i] = x;
             std::uint64_t bits;
             std::memcpy (&bits, &x, sizeof (bits));
             count += ((bits & exponentBits) + carryFrom2Pow100) >> 63;
@@ -63,13 +65,25 @@ namespace
 VOREX_WIDE_VECTORS
 int SampleGuard::copyCountingNonAudio (const float* source, double* dest, int numSamples) noexcept
 {
-    return copyCounting (source, dest, numSamples);
+    return copyCounting<float, false> (source, dest, nullptr, numSamples);
 }
 
 VOREX_WIDE_VECTORS
 int SampleGuard::copyCountingNonAudio (const double* source, double* dest, int numSamples) noexcept
 {
-    return copyCounting (source, dest, numSamples);
+    return copyCounting<double, false> (source, dest, nullptr, numSamples);
+}
+
+VOREX_WIDE_VECTORS
+int SampleGuard::copyCountingNonAudio (const float* source, double* dest, double* secondDest, int numSamples) noexcept
+{
+    return copyCounting<float, true> (source, dest, secondDest, numSamples);
+}
+
+VOREX_WIDE_VECTORS
+int SampleGuard::copyCountingNonAudio (const double* source, double* dest, double* secondDest, int numSamples) noexcept
+{
+    return copyCounting<double, true> (source, dest, secondDest, numSamples);
 }
 
 int SampleGuard::replaceNonAudio (juce::AudioBuffer<double>& buffer) noexcept

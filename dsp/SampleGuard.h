@@ -20,6 +20,10 @@ public:
     static int copyCountingNonAudio (const float* source, double* dest, int numSamples) noexcept;
     static int copyCountingNonAudio (const double* source, double* dest, int numSamples) noexcept;
 
+    // The same into two destinations at once.
+    static int copyCountingNonAudio (const float* source, double* dest, double* secondDest, int numSamples) noexcept;
+    static int copyCountingNonAudio (const double* source, double* dest, double* secondDest, int numSamples) noexcept;
+
     // Sets every sample that is no audio to 0; returns how many there were.
     static int replaceNonAudio (juce::AudioBuffer<double>& buffer) noexcept;
 };

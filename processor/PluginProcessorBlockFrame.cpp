@@ -192,8 +192,21 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<Sample>& buffer, i
     sideChainBuffer.setSize (s, n, false, false, true);
     int nonAudioSamples = 0;
 
+    // A key taken from the dry signal is, unless the input trim changes it
+    // or a sample is no audio, the host's samples too: it is written in the
+    // same pass, and copied from the dry signal below only where it is not.
+    const auto keyFromSideChain = snapshot.sideChain != 0.0f && s > 0;
+    auto keyIsDry = ! keyFromSideChain;
+    if (keyIsDry)
+        keyBuffer.setSize (c, n, false, false, true);
+
     for (int ch = 0; ch < c; ++ch)
-        nonAudioSamples += SampleGuard::copyCountingNonAudio (buffer.getReadPointer (ch, offset), dryBuffer.getWritePointer (ch), n);
+    {
+        const auto* source = buffer.getReadPointer (ch, offset);
+        nonAudioSamples += keyIsDry ? SampleGuard::copyCountingNonAudio (source, dryBuffer.getWritePointer (ch), keyBuffer.getWritePointer (ch), n)
+                                    : SampleGuard::copyCountingNonAudio (source, dryBuffer.getWritePointer (ch), n);
+    }
+
     for (int ch = 0; ch < s; ++ch)
         nonAudioSamples += SampleGuard::copyCountingNonAudio (buffer.getReadPointer (sideChainStart + ch, offset),
                                                               sideChainBuffer.getWritePointer (ch), n);
@@ -202,6 +215,7 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<Sample>& buffer, i
     {
         SampleGuard::replaceNonAudio (dryBuffer);
         SampleGuard::replaceNonAudio (sideChainBuffer);
+        keyIsDry = false;
     }
 
     {
@@ -224,16 +238,20 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<Sample>& buffer, i
 
         if (! bypassed)
         {
-            inTrimGain->process (dryBuffer);
+            if (inTrimGain->process (dryBuffer))
+                keyIsDry = false;
             inTrimGain->process (sideChainBuffer);
         }
 
         // The key; a mono key under a stereo wet signal drives both channels.
-        const auto& keySource = (snapshot.sideChain != 0.0f && s > 0) ? sideChainBuffer : dryBuffer;
-        const auto keyChannels = (keySource.getNumChannels() == 1 && c >= 2) ? c : keySource.getNumChannels();
-        keyBuffer.setSize (keyChannels, n, false, false, true);
-        for (int ch = 0; ch < keyChannels; ++ch)
-            keyBuffer.copyFrom (ch, 0, keySource, juce::jmin (ch, keySource.getNumChannels() - 1), 0, n);
+        if (! keyIsDry)
+        {
+            const auto& keySource = keyFromSideChain ? sideChainBuffer : dryBuffer;
+            const auto keyChannels = (keySource.getNumChannels() == 1 && c >= 2) ? c : keySource.getNumChannels();
+            keyBuffer.setSize (keyChannels, n, false, false, true);
+            for (int ch = 0; ch < keyChannels; ++ch)
+                keyBuffer.copyFrom (ch, 0, keySource, juce::jmin (ch, keySource.getNumChannels() - 1), 0, n);
+        }
 
         if (! bypassed)
         {

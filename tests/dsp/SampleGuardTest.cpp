@@ -38,15 +38,32 @@ TEST (SampleGuard, CountsExactlyTheSamplesThatAreNoAudio)
 
             // Widening in the same pass counts the same and copies every bit
             // a plain widening gives (NaN aside, which has no bits to keep).
-            std::vector<double> copied (38, -1.0);
+            // So does widening into two destinations at once, into each.
+            std::vector<double> copied (38, -1.0), first (38, -1.0), second (38, -1.0);
             EXPECT_EQ (SampleGuard::copyCountingNonAudio (doubles.data(), copied.data(), (int) doubles.size()), row.noAudio ? 1 : 0) << row.value;
+            EXPECT_EQ (SampleGuard::copyCountingNonAudio (doubles.data(), first.data(), second.data(), (int) doubles.size()), row.noAudio ? 1 : 0) << row.value;
+            for (size_t i = 0; i < doubles.size(); ++i)
+            {
+                if (! std::isnan (doubles[i]))
+                {
+                    for (const auto* dest : { &copied, &first, &second })
+                    {
+                        EXPECT_EQ (std::memcmp (&(*dest)[i], &doubles[i], sizeof (double)), 0) << row.value << " at " << i;
+                    }
+                }
+            }
+
             EXPECT_EQ (SampleGuard::copyCountingNonAudio (floats.data(), copied.data(), (int) floats.size()), floatNoAudio ? 1 : 0) << row.value;
+            EXPECT_EQ (SampleGuard::copyCountingNonAudio (floats.data(), first.data(), second.data(), (int) floats.size()), floatNoAudio ? 1 : 0) << row.value;
             for (size_t i = 0; i < floats.size(); ++i)
             {
                 const auto widened = (double) floats[i];
                 if (! std::isnan (widened))
                 {
-                    EXPECT_EQ (std::memcmp (&copied[i], &widened, sizeof (double)), 0) << row.value << " at " << i;
+                    for (const auto* dest : { &copied, &first, &second })
+                    {
+                        EXPECT_EQ (std::memcmp (&(*dest)[i], &widened, sizeof (double)), 0) << row.value << " at " << i;
+                    }
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "ChainRunner.h"
 
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -259,6 +260,61 @@ TEST_F (ChainTest, HostBufferWithoutSideChainChannelsUsesTheMainSignalAsKey)
     const auto input = noise (2, 2000, 4u);
     const auto output = run (p, input, { 512 });
     expectDelayedCopy (input, output, 0, "key is the dry signal");
+}
+
+TEST_F (ChainTest, ListenedKeyFromTheMainInputIsTheTrimmedInput)
+{
+    // Without a side-chain key the key is the dry signal after the input
+    // trim: the same samples while the trim is at 0 dB, scaled (and ramped
+    // in the block where it changes) otherwise, and silence where a sample
+    // is no audio.
+    struct Case { const char* what; float trimdB, laterTrimdB; int noAudioAt; };
+    const Case cases[] = { { "trim at 0 dB", 0.0f, 0.0f, -1 }, { "trim up, then down", 6.0f, -3.0f, -1 },
+                           { "a NaN at 0 dB", 0.0f, 0.0f, 700 }, { "a NaN with the trim up", 4.0f, 4.0f, 130 } };
+    const int blockSizes[] = { 64, 100, 37, 512, 300 };
+
+    for (const auto& c : cases)
+    {
+        PluginProcessor p;
+        setValue (p, PluginProcessor::paramListenButton, 1.0f);
+        setValue (p, PluginProcessor::paramInTrim, c.trimdB);
+        prepare (p, 48000.0);
+
+        auto input = noise (2, 2400, 9u);
+        if (c.noAudioAt >= 0)
+            input.setSample (1, c.noAudioAt, std::numeric_limits<float>::quiet_NaN());
+
+        MasterGain twin;
+        twin.lastGain = p.inTrimGain->lastGain.load();
+        juce::MidiBuffer midi;
+
+        for (int offset = 0, k = 0; offset < input.getNumSamples(); ++k)
+        {
+            if (offset >= 1200)
+                setValue (p, PluginProcessor::paramInTrim, c.laterTrimdB);
+
+            const auto n = juce::jmin (blockSizes[k % 5], input.getNumSamples() - offset);
+            juce::AudioBuffer<float> block (2, n);
+            juce::AudioBuffer<double> expected (2, n);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                {
+                    const auto x = input.getSample (ch, offset + i);
+                    block.setSample (ch, i, x);
+                    expected.setSample (ch, i, std::isfinite (x) ? (double) x : 0.0);
+                }
+
+            p.processBlock (block, midi);
+            twin.gain = p.inTrimGain->gain.load(); // the gain this block ramped to
+            twin.process (expected);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (block.getSample (ch, i), (float) expected.getSample (ch, i))
+                        << c.what << ": channel " << ch << " sample " << offset + i;
+            offset += n;
+        }
+    }
 }
 
 TEST_F (ChainTest, ListenedStereoKeyIsEachChannelThroughTheTwoPoleHighPass)
