@@ -65,11 +65,16 @@ TEST (MasterGainTest, UnityLeavesTheBufferBitExact)
     buffer.setSample (0, 1, -1.0e-300);
     buffer.setSample (0, 2, 7.25);
 
-    gain.process (buffer);
+    EXPECT_FALSE (gain.process (buffer)); // and says it left the samples alone
 
     EXPECT_EQ (buffer.getSample (0, 0), 0.1);
     EXPECT_EQ (buffer.getSample (0, 1), -1.0e-300);
     EXPECT_EQ (buffer.getSample (0, 2), 7.25);
+
+    // A ramp away from unity, and a steady other gain, do change them.
+    gain.gain = 4.0;
+    EXPECT_TRUE (gain.process (buffer));
+    EXPECT_TRUE (gain.process (buffer));
 }
 
 TEST (MasterGainTest, EachRampStartsWhereThePreviousEnded)
