@@ -1,5 +1,6 @@
 #include "dsp/MCompressor.h"
 
+#include "dsp/EnvelopeLanes.h"
 #include "dsp/WideVectors.h"
 
 #include <array>
@@ -20,88 +21,7 @@ namespace
         return gain > T (0) ? std::max (T (20) * std::log10 (gain), T (levelFloordB)) : T (levelFloordB);
     }
 
-    // MBallisticsFilter::step on several envelopes at once, one in each
-    // vector lane: the same operations lane by lane, so each envelope is
-    // that of its own scalar loop, and the states stay in a register.
-    struct EnvelopeSettings
-    {
-        double attack, release, unityBound;
-    };
-
-    using Pair = double __attribute__ ((vector_size (16)));
-    using PairBits = long long __attribute__ ((vector_size (16)));
-    using Quad = double __attribute__ ((vector_size (32)));
-    using QuadBits = long long __attribute__ ((vector_size (32)));
-
-    constexpr long long allButSign = 0x7fffffffffffffffLL;
-
-    // One step; sets the bits of reaches in the lanes whose level reaches
-    // the bound (! (level < bound)).
-    template <typename V, typename Bits>
-    inline void stepLanes (V& state, const V& detector, const V& attack, const V& release, const V& bound,
-                           const Bits& magnitude, Bits& reaches) noexcept
-    {
-        const auto level = (V) ((Bits) detector & magnitude);
-        const auto difference = state - level;
-        const auto rising = level + attack * difference;
-        const auto falling = level + release * difference;
-        state = level > state ? rising : falling;
-        reaches |= ~(state < bound);
-    }
-
-    // Two envelopes (a stereo pair) over n samples, from state; the levels
-    // go to levels[0] and levels[1]. True when any level reaches the bound.
-    VOREX_WIDE_VECTORS
-    bool runEnvelopePair (double (&state)[2], const EnvelopeSettings& settings, const double* left, const double* right,
-                          double* leftLevels, double* rightLevels, int n) noexcept
-    {
-        Pair s { state[0], state[1] };
-        const Pair attack { settings.attack, settings.attack }, release { settings.release, settings.release };
-        const Pair bound { settings.unityBound, settings.unityBound };
-        const PairBits magnitude { allButSign, allButSign };
-        PairBits reaches {};
-
-        for (int i = 0; i < n; ++i)
-        {
-            stepLanes (s, Pair { left[i], right[i] }, attack, release, bound, magnitude, reaches);
-            leftLevels[i] = s[0];
-            rightLevels[i] = s[1];
-        }
-
-        state[0] = s[0];
-        state[1] = s[1];
-        return (reaches[0] | reaches[1]) != 0;
-    }
-
-    // Two stereo pairs side by side over n samples: lanes 0 and 1 take
-    // in[0] and in[1] with settings a, lanes 2 and 3 take in[2] and in[3]
-    // with settings b. Returns whether any level of each pair reaches its
-    // bound, as bit 0 (a) and bit 1 (b).
-    VOREX_WIDE_VECTORS
-    int runEnvelopeQuad (double (&stateA)[2], double (&stateB)[2], const EnvelopeSettings& a, const EnvelopeSettings& b,
-                         const double* const (&in)[4], double* const (&levels)[4], int n) noexcept
-    {
-        Quad s { stateA[0], stateA[1], stateB[0], stateB[1] };
-        const Quad attack { a.attack, a.attack, b.attack, b.attack }, release { a.release, a.release, b.release, b.release };
-        const Quad bound { a.unityBound, a.unityBound, b.unityBound, b.unityBound };
-        const QuadBits magnitude { allButSign, allButSign, allButSign, allButSign };
-        QuadBits reaches {};
-
-        for (int i = 0; i < n; ++i)
-        {
-            stepLanes (s, Quad { in[0][i], in[1][i], in[2][i], in[3][i] }, attack, release, bound, magnitude, reaches);
-            levels[0][i] = s[0];
-            levels[1][i] = s[1];
-            levels[2][i] = s[2];
-            levels[3][i] = s[3];
-        }
-
-        stateA[0] = s[0];
-        stateA[1] = s[1];
-        stateB[0] = s[2];
-        stateB[1] = s[3];
-        return ((reaches[0] | reaches[1]) != 0 ? 1 : 0) | ((reaches[2] | reaches[3]) != 0 ? 2 : 0);
-    }
+    using EnvelopeSettings = EnvelopeLanes::Settings;
 
     template <typename SampleType>
     EnvelopeSettings settingsOf (const MCompressor<SampleType>& c) noexcept
@@ -422,7 +342,7 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
     // its levels from `from` on.
     const auto runAlone = [&channels] (Stage& stage, int start, int from, int length)
     {
-        return runEnvelopePair (stage.envelopes, stage.settings, channels[0] + start, channels[1] + start,
+        return EnvelopeLanes::runPair (stage.envelopes, stage.settings, channels[0] + start, channels[1] + start,
                                 stage.levels[0] + from, stage.levels[1] + from, length);
     };
 
@@ -461,7 +381,7 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
         const double secondWas[] = { stages[1].envelopes[0], stages[1].envelopes[1] };
         const double* const in[] = { channels[0] + done, channels[1] + done, channels[0] + done, channels[1] + done };
         double* const levels[] = { stages[0].levels[0], stages[0].levels[1], stages[1].levels[0], stages[1].levels[1] };
-        const auto reaches = runEnvelopeQuad (stages[0].envelopes, stages[1].envelopes, stages[0].settings, stages[1].settings,
+        const auto reaches = EnvelopeLanes::runQuad (stages[0].envelopes, stages[1].envelopes, stages[0].settings, stages[1].settings,
                                               in, levels, n);
 
         stages[0].reduces = (reaches & 1) != 0;
@@ -503,7 +423,7 @@ void MCompressor<SampleType>::processInSeries (MCompressor& first, MCompressor& 
             const double* const in[] = { channels[0] + aheadStart, channels[1] + aheadStart,
                                          channels[0] + behindStart, channels[1] + behindStart };
             double* const levels[] = { stages[0].levels[0], stages[0].levels[1], stages[1].levels[0], stages[1].levels[1] };
-            reaches = runEnvelopeQuad (stages[0].envelopes, stages[1].envelopes, stages[0].settings, stages[1].settings,
+            reaches = EnvelopeLanes::runQuad (stages[0].envelopes, stages[1].envelopes, stages[0].settings, stages[1].settings,
                                        in, levels, both);
         }
 
@@ -553,7 +473,7 @@ void MCompressor<SampleType>::compressChannels (SampleType* const* channels, int
         if constexpr (numChannels == 2 && std::is_same_v<SampleType, double>)
         {
             double pair[] = { envelopes[0], envelopes[1] };
-            reduces = runEnvelopePair (pair, settingsOf (*this), channels[0] + start, channels[1] + start, levels[0], levels[1], n);
+            reduces = EnvelopeLanes::runPair (pair, settingsOf (*this), channels[0] + start, channels[1] + start, levels[0], levels[1], n);
             envelopes[0] = pair[0];
             envelopes[1] = pair[1];
         }
@@ -648,7 +568,7 @@ bool MCompressor<SampleType>::processSamplePairs (const SampleType* left, const 
     {
         const auto n = std::min (chunk, numSamples - start);
 
-        const auto reduces = runEnvelopePair (envelopes, settings, left + start, right + start, leftLevels, rightLevels, n);
+        const auto reduces = EnvelopeLanes::runPair (envelopes, settings, left + start, right + start, leftLevels, rightLevels, n);
 
         auto* leftdB = leftGainsdB != nullptr ? leftGainsdB + start : leftDecibels;
         auto* rightdB = rightGainsdB != nullptr ? rightGainsdB + start : rightDecibels;
