@@ -228,7 +228,9 @@ int main (int argc, char** argv)
     const auto signal = makePinkNoise ((int) (options.seconds * sampleRate));
 
     std::printf ("48 kHz stereo pink noise at -14 dBFS RMS; median of %d passes of %.0f s; one thread.\n", options.runs, options.seconds);
-    std::printf ("x = times faster than real time; \"/peer\" = that figure divided by the peer's at the same block size.\n\n");
+    std::printf ("x = times faster than real time; \"/peer\" = a pass divided by the peer's pass at the same block size in the\n"
+                 "same round, \"of 512\" = a block-64 pass divided by the same plug-in's block-512 pass in the same round;\n"
+                 "each the median over the rounds.\n\n");
 
     bool peerMissing = false;
 
@@ -240,14 +242,25 @@ int main (int argc, char** argv)
         const auto& thisCase = cases[(size_t) c];
         std::printf ("%-30s", thisCase.label);
 
-        std::vector<double> figures512;
+        // One set of instances per block size, all prepared before timing.
+        struct Column
+        {
+            int blockSize;
+            std::vector<Plugin> plugins;
+            std::vector<std::unique_ptr<Runner>> runners;
+            std::vector<std::vector<double>> factors;
+        };
+        std::vector<Column> columns;
+        bool hasPeer = false;
 
         for (auto blockSize : blockSizes)
         {
             if (options.onlyBlock > 0 && blockSize != options.onlyBlock)
                 continue;
 
-            std::vector<Plugin> plugins;
+            auto& column = columns.emplace_back();
+            column.blockSize = blockSize;
+            auto& plugins = column.plugins;
 
             for (auto& bundle : options.bundles)
             {
@@ -269,12 +282,11 @@ int main (int argc, char** argv)
                     peerMissing = true;
             }
 
-            const auto hasPeer = options.withPeer && ! peerMissing;
+            hasPeer = options.withPeer && ! peerMissing;
 
             // Prepared first: a host may hand settings over only to a running plug-in.
-            std::vector<std::unique_ptr<Runner>> runners;
             for (auto& p : plugins)
-                runners.push_back (std::make_unique<Runner> (*p.instance, signal, blockSize, options.show));
+                column.runners.push_back (std::make_unique<Runner> (*p.instance, signal, blockSize, options.show));
 
             for (size_t i = 0; i < plugins.size(); ++i)
             {
@@ -305,45 +317,56 @@ int main (int argc, char** argv)
                 }
             }
 
-            // Warm up (and let the settings arrive), then alternate the
-            // plug-ins pass by pass so a moment of load on a shared machine
-            // falls on all of them alike.
-            std::vector<std::vector<double>> factors (plugins.size());
+            // Warm up, and let the settings arrive.
+            column.factors.resize (plugins.size());
             for (size_t i = 0; i < plugins.size(); ++i)
-                runners[i]->pass (plugins[i].outputDb);
+                column.runners[i]->pass (plugins[i].outputDb);
+        }
 
-            for (int r = 0; r < options.runs; ++r)
-                for (size_t i = 0; i < plugins.size(); ++i)
-                    factors[i].push_back (runners[i]->pass (plugins[i].outputDb));
+        // Every plug-in at every block size takes its turn pass by pass, so a
+        // moment of load on a shared machine falls on all of them alike; the
+        // ratios are taken within a round, then their median.
+        for (int r = 0; r < options.runs; ++r)
+            for (auto& column : columns)
+                for (size_t i = 0; i < column.plugins.size(); ++i)
+                    column.factors[i].push_back (column.runners[i]->pass (column.plugins[i].outputDb));
 
-            const auto peerFactor = hasPeer ? median (factors.back()) : 0.0;
-            const auto ours = hasPeer ? plugins.size() - 1 : plugins.size();
+        const auto medianRatio = [] (const std::vector<double>& a, const std::vector<double>& b)
+        {
+            std::vector<double> ratios;
+            for (size_t r = 0; r < a.size() && r < b.size(); ++r)
+                ratios.push_back (a[r] / b[r]);
+            return median (ratios);
+        };
+
+        for (auto& column : columns)
+        {
+            const auto& factors = column.factors;
+            const auto ours = hasPeer ? column.plugins.size() - 1 : column.plugins.size();
 
             for (size_t i = 0; i < ours; ++i)
             {
-                const auto f = median (factors[i]);
-                std::printf (" | %6.1fx", f);
+                std::printf (" | %6.1fx", median (factors[i]));
                 if (hasPeer)
-                    std::printf (" %4.2f/peer", f / peerFactor);
-                if (blockSize != 64)
-                    figures512.push_back (f);
-                else if (i < figures512.size())
-                    std::printf (" %4.2f of 512", f / figures512[i]);
+                    std::printf (" %4.2f/peer", medianRatio (factors[i], factors.back()));
+                if (column.blockSize == 64 && columns.front().blockSize != 64)
+                    std::printf (" %4.2f of 512", medianRatio (factors[i], columns.front().factors[i]));
             }
 
             if (hasPeer)
-                std::printf (" | peer %6.1fx", peerFactor);
+                std::printf (" | peer %6.1fx", median (factors.back()));
 
             // Output levels, to see that the settings took and both compress alike.
             if (options.show)
             {
                 std::printf (" (out");
-                for (auto& p : plugins)
+                for (auto& p : column.plugins)
                     std::printf (" %.1f", p.outputDb);
                 std::printf (" dB)");
             }
-            runners.clear();
         }
+
+        columns.clear();
 
         std::printf ("\n");
         std::fflush (stdout);
