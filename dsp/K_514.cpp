@@ -167,36 +167,31 @@ namespace
             x[i] = value;
     }
 
-    // The blends a ramp hands out, in order, into the same array chunk
-    // after chunk. A ramp at rest hands out its target every sample, so then
-    // the blend is one constant, written once, and the shaping loops
-    // vectorise.
+    // The blends a ramp hands out, in order, chunk after chunk. A ramp at
+    // rest hands out its target every sample, so then the blends are its
+    // saturator's resting chunk, written once for that value, and the
+    // shaping loops vectorise.
     class RampReader
     {
     public:
-        explicit RampReader (juce::SmoothedValue<double>& r) noexcept
-            : ramp (r), resting (! r.isSmoothing()), restingGain ((float) r.getTargetValue()) {}
+        RampReader (juce::SmoothedValue<double>& r, K_514::RestingBlend& rest) noexcept
+            : ramp (r), resting (r.isSmoothing() ? nullptr : rest.at ((float) r.getTargetValue())) {}
 
-        void fill (float* gains, int n) noexcept
+        // The blends of the next n samples: the resting chunk, or the
+        // ramp's next values written into moving.
+        const float* next (float* moving, int n) noexcept
         {
-            if (resting)
-            {
-                if (n > filled)
-                    fillWith (gains + filled, n - filled, restingGain);
-                filled = std::max (filled, n);
-            }
-            else
-            {
-                for (int i = 0; i < n; ++i)
-                    gains[i] = (float) ramp.getNextValue();
-            }
+            if (resting != nullptr)
+                return resting;
+
+            for (int i = 0; i < n; ++i)
+                moving[i] = (float) ramp.getNextValue();
+            return moving;
         }
 
     private:
         juce::SmoothedValue<double>& ramp;
-        const bool resting;
-        const float restingGain;
-        int filled = 0;
+        const float* const resting;
     };
 
     // The tail of satStageCascade and satRender for one sample whose shape is
@@ -209,6 +204,18 @@ namespace
         const double y = e * compensation;
         x = (1.0f - gain) * x + y;
     }
+}
+
+const float* K_514::RestingBlend::at (float v) noexcept
+{
+    if (! written || std::memcmp (&v, &value, sizeof (v)) != 0)
+    {
+        fillWith (gains, chunkLength, v);
+        value = v;
+        written = true;
+    }
+
+    return gains;
 }
 
 float K_514::stageShape (float x) noexcept
@@ -235,8 +242,8 @@ void K_514::processBlock (double* samples, int numSamples, int channel, double g
     // gain as they write.
     if (rendersInChunks() && (channel == 0 || channel == 1))
     {
-        RampReader ramp (gainRamp[channel]);
-        renderInChunks (samples, numSamples, channel, [&] (float* gains, int, int n) { ramp.fill (gains, n); }, gain);
+        RampReader ramp (gainRamp[channel], restingBlend[channel]);
+        renderInChunks (samples, numSamples, channel, [&] (float* gains, int, int n) { return ramp.next (gains, n); }, gain);
         return;
     }
 
@@ -267,15 +274,13 @@ void K_514::processStereoBlock (double* left, double* right, int numSamples, dou
 
     // The channels share nothing, so taking them chunk by chunk side by side
     // gives what one after the other gives.
-    RampReader leftRamp (gainRamp[0]), rightRamp (gainRamp[1]);
+    RampReader leftRamp (gainRamp[0], restingBlend[0]), rightRamp (gainRamp[1], restingBlend[1]);
     float leftGains[chunkLength], rightGains[chunkLength];
 
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const auto n = std::min (chunkLength, numSamples - start);
-        leftRamp.fill (leftGains, n);
-        rightRamp.fill (rightGains, n);
-        renderChunkPair (left + start, right + start, leftGains, rightGains, n, gain);
+        renderChunkPair (left + start, right + start, leftRamp.next (leftGains, n), rightRamp.next (rightGains, n), n, gain);
     }
 }
 
@@ -288,16 +293,14 @@ void K_514::advanceStereoBlock (double* left, double* right, int numSamples) noe
         return;
     }
 
-    RampReader leftRamp (gainRamp[0]), rightRamp (gainRamp[1]);
+    RampReader leftRamp (gainRamp[0], restingBlend[0]), rightRamp (gainRamp[1], restingBlend[1]);
     float leftGains[chunkLength], rightGains[chunkLength];
 
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const auto n = std::min (chunkLength, numSamples - start);
-        leftRamp.fill (leftGains, n);
-        rightRamp.fill (rightGains, n);
-
-        const StageCascade::Channel ch[] = { { left + start, leftGains, &dcBlocker[0] }, { right + start, rightGains, &dcBlocker[1] } };
+        const StageCascade::Channel ch[] = { { left + start, leftRamp.next (leftGains, n), &dcBlocker[0] },
+                                             { right + start, rightRamp.next (rightGains, n), &dcBlocker[1] } };
         StageCascade::advance (ch, n);
     }
 }
@@ -317,17 +320,15 @@ bool K_514::holdStereoBlock (const double* left, const double* right, int numSam
         return false;
 
     // What renderChunkPair would take from the samples, as it would step the ramps.
-    RampReader leftRamp (gainRamp[0]), rightRamp (gainRamp[1]);
+    RampReader leftRamp (gainRamp[0], restingBlend[0]), rightRamp (gainRamp[1], restingBlend[1]);
     float gains[2][chunkLength];
     auto* inputs = heldInputs.data();
 
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const auto n = std::min (chunkLength, numSamples - start);
-        leftRamp.fill (gains[0], n);
-        rightRamp.fill (gains[1], n);
-        StageCascade::blendInputs (left + start, gains[0], inputs + start, n);
-        StageCascade::blendInputs (right + start, gains[1], inputs + capacity + start, n);
+        StageCascade::blendInputs (left + start, leftRamp.next (gains[0], n), inputs + start, n);
+        StageCascade::blendInputs (right + start, rightRamp.next (gains[1], n), inputs + capacity + start, n);
     }
 
     heldLength = numSamples;
@@ -394,17 +395,14 @@ void K_514::processStereoBlockBeside (K_514& rendered, double* left, double* rig
     float now[2];
     holder.useHeldCoefficients (now);
 
-    RampReader leftRamp (rendered.gainRamp[0]), rightRamp (rendered.gainRamp[1]);
+    RampReader leftRamp (rendered.gainRamp[0], rendered.restingBlend[0]), rightRamp (rendered.gainRamp[1], rendered.restingBlend[1]);
     float leftGains[chunkLength], rightGains[chunkLength];
 
     for (int start = 0; start < together; start += chunkLength)
     {
         const auto n = std::min (chunkLength, together - start);
-        leftRamp.fill (leftGains, n);
-        rightRamp.fill (rightGains, n);
-
-        const StageCascade::Channel ch[] = { { left + start, leftGains, &rendered.dcBlocker[0] },
-                                             { right + start, rightGains, &rendered.dcBlocker[1] } };
+        const StageCascade::Channel ch[] = { { left + start, leftRamp.next (leftGains, n), &rendered.dcBlocker[0] },
+                                             { right + start, rightRamp.next (rightGains, n), &rendered.dcBlocker[1] } };
         const StageCascade::HeldChannel held[] = { { heldLeft + start, &holder.dcBlocker[0] },
                                                    { heldRight + start, &holder.dcBlocker[1] } };
         StageCascade::renderBeside (ch, held, n, kAltGainCompensate, gain);
@@ -455,6 +453,7 @@ void K_514::processBlockWithVolumes (double* samples, const float* volumes, int 
     {
         for (int i = 0; i < n; ++i)
             gains[i] = run.next (start + i);
+        return gains;
     });
 
     run.finish (numSamples, channel);
@@ -622,8 +621,7 @@ void K_514::renderInChunks (double* samples, int numSamples, int channel, FillGa
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const auto n = std::min (chunkLength, numSamples - start);
-        fillGains (gains, start, n);
-        renderChunk (samples + start, gains, n, channel, gain);
+        renderChunk (samples + start, fillGains (gains, start, n), n, channel, gain);
     }
 }
 
@@ -675,11 +673,11 @@ void K_514::processStereoBlocks (K_514& first, double* firstLeft, double* firstR
 
     // processStereoBlock's chunks, for both saturators at once: their four
     // blockers step side by side.
-    RampReader ramps[] = { RampReader (first.gainRamp[0]), RampReader (first.gainRamp[1]),
-                           RampReader (second.gainRamp[0]), RampReader (second.gainRamp[1]) };
+    RampReader ramps[] = { RampReader (first.gainRamp[0], first.restingBlend[0]), RampReader (first.gainRamp[1], first.restingBlend[1]),
+                           RampReader (second.gainRamp[0], second.restingBlend[0]), RampReader (second.gainRamp[1], second.restingBlend[1]) };
     float gains[4][chunkLength];
-    const StageCascade::Channel ch[] = { { firstLeft, gains[0], &first.dcBlocker[0] }, { firstRight, gains[1], &first.dcBlocker[1] },
-                                         { secondLeft, gains[2], &second.dcBlocker[0] }, { secondRight, gains[3], &second.dcBlocker[1] } };
+    const StageCascade::Channel ch[] = { { firstLeft, nullptr, &first.dcBlocker[0] }, { firstRight, nullptr, &first.dcBlocker[1] },
+                                         { secondLeft, nullptr, &second.dcBlocker[0] }, { secondRight, nullptr, &second.dcBlocker[1] } };
 
     for (int start = 0; start < numSamples; start += chunkLength)
     {
@@ -687,10 +685,7 @@ void K_514::processStereoBlocks (K_514& first, double* firstLeft, double* firstR
 
         StageCascade::Channel piece[4];
         for (int c = 0; c < 4; ++c)
-        {
-            ramps[c].fill (gains[c], n);
-            piece[c] = { ch[c].samples + start, gains[c], ch[c].blocker };
-        }
+            piece[c] = { ch[c].samples + start, ramps[c].next (gains[c], n), ch[c].blocker };
 
         StageCascade::render (piece, n, kAltGainCompensate);
     }

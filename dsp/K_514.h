@@ -145,6 +145,22 @@ private:
     // filled in first.
     static constexpr int chunkLength = 256;
 
+public:
+    // A resting ramp's blend over a whole chunk, written out when the ramp
+    // comes to rest on a new value and then only read, block after block.
+    struct RestingBlend
+    {
+        bool written = false;
+        float value = 0.0f;
+        alignas (32) float gains[chunkLength];
+
+        // The chunk of blends at value; rewritten only for another value (to the bit).
+        const float* at (float v) noexcept;
+    };
+
+private:
+    RestingBlend restingBlend[2];
+
     // Renders a chunk of at most chunkLength samples with the blend per sample given.
     void renderChunk (double* samples, const float* gains, int numSamples, int channel, double gain = 1.0) noexcept;
 

@@ -765,6 +765,86 @@ TEST (K_514Test, AGainAppliedAsTheSamplesAreWrittenEqualsOneAppliedAfter)
                 }
 }
 
+TEST (K_514Test, RampsComingToRestOnAnotherValueRenderAsPerSample)
+{
+    // A resting ramp's blends are written out once per value and then only
+    // read: coming to rest on a new value (or back on an earlier one) must
+    // blend with that value in every block-rendering call, as rendering
+    // sample by sample does.
+    enum class Call { channels, stereo, twoStereo, beside, held };
+    stk::Stk context;
+    context.setSampleRate (48000.0);
+    const float volumes[] = { 0.3f, 0.65f, 0.3f, 0.0f, 1.0f };
+
+    for (auto type : { K_514::ShaperType::clipCascade, K_514::ShaperType::stageCascade })
+        for (auto call : { Call::channels, Call::stereo, Call::twoStereo, Call::beside, Call::held })
+        {
+            if (type == K_514::ShaperType::clipCascade && (call == Call::beside || call == Call::held))
+                continue;
+
+            const auto where = "type " + std::to_string ((int) type) + ", call " + std::to_string ((int) call);
+            K_514 tested (context), reference (context), helper (context);
+            prepareAll ({ &tested, &reference, &helper }, type);
+            for (auto* k : { &tested, &helper })
+                k->reserveHeldBlocks (64);
+            helper.setVolume (0.5f);
+
+            juce::Random random (11);
+            std::vector<double> scratch[2] = { std::vector<double> (64), std::vector<double> (64) };
+
+            for (auto v : volumes)
+            {
+                for (auto* k : { &tested, &reference })
+                    k->setVolume (v);
+
+                // Past the 50 ms ramp, then on at rest, a block of 64 at a time.
+                for (int block = 0; block < 45; ++block)
+                {
+                    const auto blockWhere = where + ", volume " + std::to_string (v) + ", block " + std::to_string (block);
+                    auto left = noise (random, 64, 0.9), right = noise (random, 64, 0.4);
+                    auto expectedLeft = left, expectedRight = right;
+
+                    for (size_t i = 0; i < 64; ++i)
+                    {
+                        reference.processSample (expectedLeft[i], 0);
+                        reference.processSample (expectedRight[i], 1);
+                    }
+
+                    switch (call)
+                    {
+                        case Call::channels:
+                            tested.processBlock (left.data(), 64, 0);
+                            tested.processBlock (right.data(), 64, 1);
+                            break;
+                        case Call::stereo:
+                            tested.processStereoBlock (left.data(), right.data(), 64);
+                            break;
+                        case Call::twoStereo:
+                            K_514::processStereoBlocks (tested, left.data(), right.data(), helper, scratch[0].data(), scratch[1].data(), 64);
+                            break;
+                        case Call::beside:
+                            ASSERT_TRUE (helper.holdStereoBlock (scratch[0].data(), scratch[1].data(), 64, nullptr)) << blockWhere;
+                            K_514::processStereoBlockBeside (tested, left.data(), right.data(), 64, helper);
+                            break;
+                        case Call::held:
+                            // Only the blockers' states tell what blends a held block took.
+                            ASSERT_TRUE (tested.holdStereoBlock (left.data(), right.data(), 64, nullptr)) << blockWhere;
+                            tested.settle();
+                            left = expectedLeft;
+                            right = expectedRight;
+                            break;
+                    }
+
+                    ASSERT_EQ (left, expectedLeft) << blockWhere;
+                    ASSERT_EQ (right, expectedRight) << blockWhere;
+                    expectSameState (tested, reference, blockWhere);
+                }
+
+                EXPECT_FALSE (tested.gainRamp[0].isSmoothing()) << where << ", volume " << v;
+            }
+        }
+}
+
 TEST (K_514Test, HoldingIsRefusedOrDroppedWhereItCannotWait)
 {
     stk::Stk context;
