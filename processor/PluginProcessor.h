@@ -431,7 +431,10 @@ private:
     void mixDryWet (juce::AudioBuffer<double>& dry) noexcept;
     void updateEQSection (int section, float jitter);
     void applyO2Work();
-    void updatePeakHold (std::atomic<float>& hold, const juce::AudioBuffer<double>& buffer, int channel, bool restartsHold) noexcept;
+    // A new input maximum restarts the hold period.
+    void holdInputPeak (std::atomic<float>& hold, float peak) noexcept;
+    // The input meters of a block: peaks of the wet copy, RMS of the dry signal.
+    void meterInput (juce::AudioBuffer<double>& dry, const juce::AudioBuffer<double>& wet) noexcept;
 
     // The change table (PluginProcessorChanges.cpp): each ID whose changes
     // are handled, its mirror, and the work that waits for the audio thread

@@ -18,15 +18,12 @@ namespace
     }
 }
 
-void PluginProcessor::updatePeakHold (std::atomic<float>& hold, const juce::AudioBuffer<double>& buffer,
-                                      int channel, bool restartsHold) noexcept
+void PluginProcessor::holdInputPeak (std::atomic<float>& hold, float peak) noexcept
 {
-    const auto p = peakOf (buffer, channel);
-    if (p > hold.load())
+    if (peak > hold.load())
     {
-        hold.store (p);
-        if (restartsHold)
-            peakHoldRestartRequested.store (true);
+        hold.store (peak);
+        peakHoldRestartRequested.store (true);
     }
 }
 
@@ -38,6 +35,33 @@ void PluginProcessor::calculateRMSLevel (juce::SmoothedValue<double>& meter, juc
         level = rmsMeterLevel (BlockLevels::rms (buffer.getReadPointer (channel), n));
 
     followLevel (meter, n, level);
+}
+
+void PluginProcessor::meterInput (juce::AudioBuffer<double>& dry, const juce::AudioBuffer<double>& wet) noexcept
+{
+    const auto c = dry.getNumChannels();
+    const auto n = dry.getNumSamples();
+
+    // The peaks are the wet copy's, the RMS levels the dry signal's. Without
+    // the stage delays both hold the same samples (a flipped phase changes
+    // neither level), so one pass over the pair measures all four.
+    if (c >= 2 && (int) processSpec.numChannels >= 2 && n > 0
+        && activeOversampling == StageOversampling::none && ! dry.hasBeenCleared())
+    {
+        const auto levels = BlockLevels::measurePair (dry.getReadPointer (0), dry.getReadPointer (1), n);
+        holdInputPeak (inPeakHoldLeft, (float) levels[0].peak);
+        holdInputPeak (inPeakHoldRight, (float) levels[1].peak);
+        followLevel (inRmsLeftMeter, n, rmsMeterLevel (levels[0].rms));
+        followLevel (inRmsRightMeter, n, rmsMeterLevel (levels[1].rms));
+        return;
+    }
+
+    if (c >= 1) holdInputPeak (inPeakHoldLeft, peakOf (wet, 0));
+    if (c >= 2) holdInputPeak (inPeakHoldRight, peakOf (wet, 1));
+
+    calculateRMSLevel (inRmsLeftMeter, dry, 0);
+    if (c >= 2)
+        calculateRMSLevel (inRmsRightMeter, dry, 1);
 }
 
 void PluginProcessor::processClipper (juce::AudioBuffer<double>& buffer) noexcept
@@ -159,12 +183,7 @@ void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexc
     if (s.phaseFlip != 0.0f)
         wet.applyGain (-1.0);
 
-    if (c >= 1) updatePeakHold (inPeakHoldLeft, wet, 0, true);
-    if (c >= 2) updatePeakHold (inPeakHoldRight, wet, 1, true);
-
-    calculateRMSLevel (inRmsLeftMeter, dry, 0);
-    if (c >= 2)
-        calculateRMSLevel (inRmsRightMeter, dry, 1);
+    meterInput (dry, wet);
 
     if (s.clipperPosition == 0.0f)
         processClipper (wet);

@@ -494,3 +494,42 @@ TEST_F (ChainTest, EveryParameterAtItsLimitsKeepsTheOutputFinite)
             EXPECT_TRUE (allFinite (output)) << rate << (useMaximum ? " maximum" : " minimum");
         }
 }
+
+// The input meters read each channel of the input: a louder left and a
+// quieter right show as such, with or without the wet phase flipped and in
+// every oversampling mode (where the RMS is read after the stage delays).
+TEST_F (ChainTest, InputMetersReadEachChannelOfTheInput)
+{
+    constexpr double leftAmplitude = 0.5, rightAmplitude = 0.125;
+
+    for (const auto& mode : oversamplingModes)
+        for (const auto flipped : { 0.0f, 1.0f })
+        {
+            SCOPED_TRACE (std::string (mode.name) + (flipped != 0.0f ? ", phase flipped" : ""));
+
+            PluginProcessor p;
+            setValue (p, PluginProcessor::paramOversamplingButton, mode.on);
+            setValue (p, PluginProcessor::paramOversamplingTypeSlider, mode.type);
+            setValue (p, PluginProcessor::paramWetPhaseFlipButton, flipped);
+            prepare (p, 48000.0);
+
+            // 750 Hz: a whole number of periods in every 512-sample block.
+            juce::AudioBuffer<float> input (4, 512 * 16);
+            input.clear();
+            for (int i = 0; i < input.getNumSamples(); ++i)
+            {
+                const auto phase = juce::MathConstants<double>::twoPi * 750.0 * i / 48000.0;
+                input.setSample (0, i, (float) (leftAmplitude * std::sin (phase)));
+                input.setSample (1, i, (float) (rightAmplitude * std::sin (phase + 1.0)));
+            }
+            run (p, input, { 512 });
+
+            // The peaks sit a little under the amplitudes where no sample lands on a crest.
+            EXPECT_NEAR (p.inPeakHoldLeft.load(), leftAmplitude, 0.01 * leftAmplitude);
+            EXPECT_NEAR (p.inPeakHoldRight.load(), rightAmplitude, 0.01 * rightAmplitude);
+
+            const auto sineRmsDb = [] (double amplitude) { return 20.0 * std::log10 (amplitude / std::sqrt (2.0)); };
+            EXPECT_NEAR (p.inRmsLeft.load(), sineRmsDb (leftAmplitude), 0.05);
+            EXPECT_NEAR (p.inRmsRight.load(), sineRmsDb (rightAmplitude), 0.05);
+        }
+}
