@@ -188,17 +188,22 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<Sample>& buffer, i
     // widened on the way where the host sends single precision. A NaN, an
     // infinity or an absurdly large sample would stay in every filter and
     // envelope it reached; such samples enter as silence.
-    dryBuffer.setSize (c, n, false, false, true);
-    sideChainBuffer.setSize (s, n, false, false, true);
     int nonAudioSamples = 0;
 
     // A key taken from the dry signal is, unless the input trim changes it
     // or a sample is no audio, the host's samples too: it is written in the
     // same pass, and copied from the dry signal below only where it is not.
+    // Nothing but the key reads the side chain, so only a key taken from it
+    // takes its samples in.
     const auto keyFromSideChain = snapshot.sideChain != 0.0f && s > 0;
+    const auto sides = keyFromSideChain ? s : 0;
     auto keyIsDry = ! keyFromSideChain;
+
+    dryBuffer.setSize (c, n, false, false, true);
     if (keyIsDry)
         keyBuffer.setSize (c, n, false, false, true);
+    else
+        sideChainBuffer.setSize (sides, n, false, false, true);
 
     for (int ch = 0; ch < c; ++ch)
     {
@@ -207,14 +212,15 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<Sample>& buffer, i
                                     : SampleGuard::copyCountingNonAudio (source, dryBuffer.getWritePointer (ch), n);
     }
 
-    for (int ch = 0; ch < s; ++ch)
+    for (int ch = 0; ch < sides; ++ch)
         nonAudioSamples += SampleGuard::copyCountingNonAudio (buffer.getReadPointer (sideChainStart + ch, offset),
                                                               sideChainBuffer.getWritePointer (ch), n);
 
     if (nonAudioSamples > 0)
     {
         SampleGuard::replaceNonAudio (dryBuffer);
-        SampleGuard::replaceNonAudio (sideChainBuffer);
+        if (keyFromSideChain)
+            SampleGuard::replaceNonAudio (sideChainBuffer);
         keyIsDry = false;
     }
 
@@ -240,7 +246,8 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<Sample>& buffer, i
         {
             if (inTrimGain->process (dryBuffer))
                 keyIsDry = false;
-            inTrimGain->process (sideChainBuffer);
+            if (keyFromSideChain)
+                inTrimGain->process (sideChainBuffer);
         }
 
         // The key; a mono key under a stereo wet signal drives both channels.

@@ -317,6 +317,72 @@ TEST_F (ChainTest, ListenedKeyFromTheMainInputIsTheTrimmedInput)
     }
 }
 
+TEST_F (ChainTest, ListenedSideChainKeyIsTheTrimmedSideChainFromTheBlockItIsSwitchedOn)
+{
+    // While the key comes from the main input the side chain is not read, not
+    // even a NaN in it; from the block where the side chain is switched on,
+    // the key is that block's side-chain samples through the input trim (a
+    // constant gain: the main input has taken the ramp).
+    const int blockSizes[] = { 64, 100, 37, 512, 300 };
+    const int switchAt = 1200;
+
+    for (const auto trimdB : { 0.0f, 4.0f })
+    {
+        PluginProcessor p;
+        setValue (p, PluginProcessor::paramListenButton, 1.0f);
+        setValue (p, PluginProcessor::paramInTrim, trimdB);
+        prepare (p, 48000.0);
+
+        auto input = noise (4, 2400, 31u);
+        input.setSample (2, 300, std::numeric_limits<float>::quiet_NaN());
+        input.setSample (3, 900, std::numeric_limits<float>::infinity());
+
+        MasterGain twin;
+        twin.gain = p.inTrimGain->gain.load();
+        twin.lastGain = twin.gain.load();
+        juce::MidiBuffer midi;
+        auto switchedOn = false;
+
+        for (int offset = 0, k = 0; offset < input.getNumSamples(); ++k)
+        {
+            if (offset >= switchAt && ! switchedOn)
+            {
+                setValue (p, PluginProcessor::paramSideChainButton, 1.0f);
+                switchedOn = true;
+            }
+
+            const auto n = juce::jmin (blockSizes[k % 5], input.getNumSamples() - offset);
+            juce::AudioBuffer<float> block (4, n);
+            for (int ch = 0; ch < 4; ++ch)
+                block.copyFrom (ch, 0, input, ch, offset, n);
+
+            p.processBlock (block, midi);
+
+            if (switchedOn)
+            {
+                juce::AudioBuffer<double> expected (2, n);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        expected.setSample (ch, i, (double) input.getSample (ch + 2, offset + i));
+                twin.process (expected);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ (block.getSample (ch, i), (float) expected.getSample (ch, i))
+                            << "trim " << trimdB << " dB: channel " << ch << " sample " << offset + i;
+            }
+            else
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_TRUE (std::isfinite (block.getSample (ch, i))) << "trim " << trimdB << " dB: sample " << offset + i;
+            }
+
+            offset += n;
+        }
+    }
+}
+
 TEST_F (ChainTest, ListenedStereoKeyIsEachChannelThroughTheTwoPoleHighPass)
 {
     // The two key channels run side by side through the 2-pole filter; each
