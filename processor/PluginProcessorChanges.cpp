@@ -230,7 +230,9 @@ bool PluginProcessor::hasPendingWork() const noexcept
 
 void PluginProcessor::applyPendingWork() noexcept
 {
-    if (! anyPending.exchange (false))
+    // Most blocks find nothing pending: a plain read says so without the
+    // locked exchange, which is only needed to take a raised flag.
+    if (! anyPending.load (std::memory_order_relaxed) || ! anyPending.exchange (false))
         return;
 
     for (int row = 0; row < numChangeRows; ++row)
