@@ -285,6 +285,14 @@ namespace
         f.lv2 = Lanes { sa[0][1], sa[1][1], sb[0][1], sb[1][1] };
     }
 
+    void storeStates (const FourChannels& f, State* first, State* second) noexcept
+    {
+        State* states[] = { first, first + 1, second, second + 1 };
+
+        for (int lane = 0; lane < 4; ++lane)
+            *states[lane] = { f.lv1[lane], f.lv2[lane] };
+    }
+
     // Biquad::process in every lane: the same operations in the same order,
     // so each lane's samples are those of its own scalar loop.
     __attribute__ ((always_inline)) inline void processLanes (FourChannels& f, const Lanes& input, Lanes& result) noexcept
@@ -334,12 +342,15 @@ namespace
     // read, filtered one after the other and written at a time, moved
     // between samples and lanes by shuffles. Either way each lane does the
     // same operations in the same order as its scalar loop.
+    // The filters' coefficients and states are taken in and given back
+    // here, so the lanes are set up once, where the loops use them.
     VOREX_WIDE_VECTORS
-    void runEightChannels (FourChannels& low, FourChannels& high, const double* const (&in)[8],
+    void runEightChannels (const MIIR* const (&filters)[4], State* const (&states)[4], const double* const (&in)[8],
                            double* const (&out)[8], int numSamples) noexcept
     {
-        auto l = low;
-        auto h = high;
+        FourChannels l, h;
+        loadFourChannels (l, *filters[0], states[0], *filters[1], states[1]);
+        loadFourChannels (h, *filters[2], states[2], *filters[3], states[3]);
         int i = 0;
 
         if (in[0] == in[2] && in[1] == in[3] && in[4] == in[6] && in[5] == in[7])
@@ -388,16 +399,8 @@ namespace
             f->lv2 = ((f->lv2 < lower) | (f->lv2 > upper)) ? f->lv2 : Lanes {};
         }
 
-        low = l;
-        high = h;
-    }
-
-    void storeStates (const FourChannels& f, State* first, State* second) noexcept
-    {
-        State* states[] = { first, first + 1, second, second + 1 };
-
-        for (int lane = 0; lane < 4; ++lane)
-            *states[lane] = { f.lv1[lane], f.lv2[lane] };
+        storeStates (l, states[0], states[1]);
+        storeStates (h, states[2], states[3]);
     }
 }
 
@@ -501,9 +504,6 @@ void MIIR::processFourInto (MIIR* const (&filters)[4],
         return;
     }
 
-    FourChannels low, high;
-    loadFourChannels (low, *filters[0], filters[0]->states.data(), *filters[1], filters[1]->states.data());
-    loadFourChannels (high, *filters[2], filters[2]->states.data(), *filters[3], filters[3]->states.data());
     const double* const in[8] = { sources[0]->getReadPointer (0), sources[0]->getReadPointer (1),
                                   sources[1]->getReadPointer (0), sources[1]->getReadPointer (1),
                                   sources[2]->getReadPointer (0), sources[2]->getReadPointer (1),
@@ -513,7 +513,8 @@ void MIIR::processFourInto (MIIR* const (&filters)[4],
                              destinations[2]->getWritePointer (0), destinations[2]->getWritePointer (1),
                              destinations[3]->getWritePointer (0), destinations[3]->getWritePointer (1) };
 
-    runEightChannels (low, high, in, out, n);
-    storeStates (low, filters[0]->states.data(), filters[1]->states.data());
-    storeStates (high, filters[2]->states.data(), filters[3]->states.data());
+    const MIIR* const constFilters[4] = { filters[0], filters[1], filters[2], filters[3] };
+    State* const states[4] = { filters[0]->states.data(), filters[1]->states.data(),
+                               filters[2]->states.data(), filters[3]->states.data() };
+    runEightChannels (constFilters, states, in, out, n);
 }
