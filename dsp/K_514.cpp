@@ -323,15 +323,17 @@ bool K_514::holdStereoBlock (const double* left, const double* right, int numSam
     RampReader leftRamp (gainRamp[0], restingBlend[0]), rightRamp (gainRamp[1], restingBlend[1]);
     float gains[2][chunkLength];
     auto* inputs = heldInputs.data();
+    auto inRange = true;
 
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const auto n = std::min (chunkLength, numSamples - start);
-        StageCascade::blendInputs (left + start, leftRamp.next (gains[0], n), inputs + start, n);
-        StageCascade::blendInputs (right + start, rightRamp.next (gains[1], n), inputs + capacity + start, n);
+        inRange = StageCascade::blendInputs (left + start, leftRamp.next (gains[0], n), inputs + start, n) && inRange;
+        inRange = StageCascade::blendInputs (right + start, rightRamp.next (gains[1], n), inputs + capacity + start, n) && inRange;
     }
 
     heldLength = numSamples;
+    heldInRange = inRange;
     heldCoefficients[0] = dcBlocker[0].coefficient;
     heldCoefficients[1] = dcBlocker[1].coefficient;
     heldAlsoTo = alsoTo;
@@ -370,7 +372,8 @@ void K_514::settle() noexcept
     useHeldCoefficients (now);
 
     const auto capacity = heldInputs.size() / 2;
-    const StageCascade::HeldChannel held[] = { { heldInputs.data(), &dcBlocker[0] }, { heldInputs.data() + capacity, &dcBlocker[1] } };
+    const StageCascade::HeldChannel held[] = { { heldInputs.data(), &dcBlocker[0], heldInRange },
+                                               { heldInputs.data() + capacity, &dcBlocker[1], heldInRange } };
     StageCascade::advanceHeld (held, heldLength);
 
     finishHeld (now);
@@ -403,15 +406,15 @@ void K_514::processStereoBlockBeside (K_514& rendered, double* left, double* rig
         const auto n = std::min (chunkLength, together - start);
         const StageCascade::Channel ch[] = { { left + start, leftRamp.next (leftGains, n), &rendered.dcBlocker[0] },
                                              { right + start, rightRamp.next (rightGains, n), &rendered.dcBlocker[1] } };
-        const StageCascade::HeldChannel held[] = { { heldLeft + start, &holder.dcBlocker[0] },
-                                                   { heldRight + start, &holder.dcBlocker[1] } };
+        const StageCascade::HeldChannel held[] = { { heldLeft + start, &holder.dcBlocker[0], holder.heldInRange },
+                                                   { heldRight + start, &holder.dcBlocker[1], holder.heldInRange } };
         StageCascade::renderBeside (ch, held, n, kAltGainCompensate, gain);
     }
 
     if (together < holder.heldLength)
     {
-        const StageCascade::HeldChannel held[] = { { heldLeft + together, &holder.dcBlocker[0] },
-                                                   { heldRight + together, &holder.dcBlocker[1] } };
+        const StageCascade::HeldChannel held[] = { { heldLeft + together, &holder.dcBlocker[0], holder.heldInRange },
+                                                   { heldRight + together, &holder.dcBlocker[1], holder.heldInRange } };
         StageCascade::advanceHeld (held, holder.heldLength - together);
     }
 

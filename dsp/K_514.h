@@ -171,9 +171,11 @@ private:
     bool rendersInChunks() const noexcept;
 
     // The held block: inputs of channel 0 then channel 1, its length (0 for
-    // none), the blockers' coefficients when it was held, and the twin.
+    // none), whether every input lies within the fast sine's range, the
+    // blockers' coefficients when it was held, and the twin.
     std::vector<float> heldInputs;
     int heldLength = 0;
+    bool heldInRange = false;
     float heldCoefficients[2] {};
     K_514* heldAlsoTo = nullptr;
 

@@ -356,7 +356,8 @@ namespace
     // none are), and their samples stay as they are.
     template <std::size_t C, std::size_t Rendered>
     VOREX_WIDE_VECTORS
-    void renderRun (const StageCascade::Channel (&ch)[C], const float* const (&held)[C], int n, float compensation, double outputGain) noexcept
+    void renderRun (const StageCascade::Channel (&ch)[C], const float* const (&held)[C], bool heldInRange, int n,
+                    float compensation, double outputGain) noexcept
     {
         constexpr std::size_t K = 8, perChannel = K / C;
         constexpr int group = (int) perChannel * lanes;
@@ -371,7 +372,7 @@ namespace
             if (c >= Rendered && held[c] != nullptr)
             {
                 inputs[c] = held[c];
-                allInRange = inputsInRange (held[c], n) && allInRange;
+                allInRange = (heldInRange || inputsInRange (held[c], n)) && allInRange;
             }
             else
             {
@@ -448,9 +449,9 @@ namespace
     }
 }
 
-void StageCascade::blendInputs (const double* x, const float* gains, float* inputs, int n) noexcept
+bool StageCascade::blendInputs (const double* x, const float* gains, float* inputs, int n) noexcept
 {
-    blendedInputs (x, gains, inputs, n);
+    return blendedInputs (x, gains, inputs, n);
 }
 
 float StageCascade::sine (float x) noexcept
@@ -484,7 +485,7 @@ float StageCascade::shape (float x) noexcept
 namespace
 {
     template <std::size_t C, std::size_t Rendered>
-    void renderRuns (const StageCascade::Channel (&channels)[C], const float* const (&held)[C], int numSamples,
+    void renderRuns (const StageCascade::Channel (&channels)[C], const float* const (&held)[C], bool heldInRange, int numSamples,
                      float compensation, double outputGain) noexcept
     {
         for (int start = 0; start < numSamples; start += runLength)
@@ -500,7 +501,7 @@ namespace
                 heldRun[c] = held[c] != nullptr ? held[c] + start : nullptr;
             }
 
-            renderRun<C, Rendered> (run, heldRun, std::min (runLength, numSamples - start), compensation, outputGain);
+            renderRun<C, Rendered> (run, heldRun, heldInRange, std::min (runLength, numSamples - start), compensation, outputGain);
         }
     }
 }
@@ -509,21 +510,21 @@ template <std::size_t C>
 void StageCascade::render (const Channel (&channels)[C], int numSamples, float compensation, double outputGain) noexcept
 {
     const float* const none[C] {};
-    renderRuns<C, C> (channels, none, numSamples, compensation, outputGain);
+    renderRuns<C, C> (channels, none, false, numSamples, compensation, outputGain);
 }
 
 template <std::size_t C>
 void StageCascade::advance (const Channel (&channels)[C], int numSamples) noexcept
 {
     const float* const none[C] {};
-    renderRuns<C, 0> (channels, none, numSamples, 1.0f, 1.0);
+    renderRuns<C, 0> (channels, none, false, numSamples, 1.0f, 1.0);
 }
 
 void StageCascade::advanceHeld (const HeldChannel (&held)[2], int numSamples) noexcept
 {
     const Channel channels[] = { { nullptr, nullptr, held[0].blocker }, { nullptr, nullptr, held[1].blocker } };
     const float* const inputs[] = { held[0].inputs, held[1].inputs };
-    renderRuns<2, 0> (channels, inputs, numSamples, 1.0f, 1.0);
+    renderRuns<2, 0> (channels, inputs, held[0].inRange && held[1].inRange, numSamples, 1.0f, 1.0);
 }
 
 void StageCascade::renderBeside (const Channel (&rendered)[2], const HeldChannel (&held)[2], int numSamples, float compensation,
@@ -531,7 +532,7 @@ void StageCascade::renderBeside (const Channel (&rendered)[2], const HeldChannel
 {
     const Channel channels[] = { rendered[0], rendered[1], { nullptr, nullptr, held[0].blocker }, { nullptr, nullptr, held[1].blocker } };
     const float* const inputs[] = { nullptr, nullptr, held[0].inputs, held[1].inputs };
-    renderRuns<4, 2> (channels, inputs, numSamples, compensation, outputGain);
+    renderRuns<4, 2> (channels, inputs, held[0].inRange && held[1].inRange, numSamples, compensation, outputGain);
 }
 
 template void StageCascade::render<1> (const Channel (&)[1], int, float, double) noexcept;

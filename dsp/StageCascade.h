@@ -48,15 +48,19 @@ public:
     template <std::size_t C>
     static void advance (const Channel (&channels)[C], int numSamples) noexcept;
 
-    // inputs = g x in single precision, sample by sample, as render takes them.
-    static void blendInputs (const double* x, const float* gains, float* inputs, int n) noexcept;
+    // inputs = g x in single precision, sample by sample, as render takes
+    // them; true when every one lies within sineRange.
+    static bool blendInputs (const double* x, const float* gains, float* inputs, int n) noexcept;
 
     // A channel whose blended inputs (g x in single precision) were kept
-    // from a run whose output nobody reads.
+    // from a run whose output nobody reads. inRange says that every input
+    // is known to lie within sineRange (as blendInputs found when they were
+    // kept); otherwise the run finds out itself.
     struct HeldChannel
     {
         const float* inputs;
         OnePoleLP* blocker;
+        bool inRange = false;
     };
 
     // advance on the held inputs.

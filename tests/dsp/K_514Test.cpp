@@ -651,17 +651,20 @@ TEST (K_514Test, AHeldBlockSettlesAsAdvancingItThenWould)
     // Held steps run later, alone or beside another stage cascade's render of
     // any length, with the blockers' coefficients of when they were held; the
     // twin takes the blockers' states, and rendering beside them is the same
-    // as rendering alone.
+    // as rendering alone. Held inputs beyond the fast sine's range (from a
+    // huge left channel) take the general shaper as they would have then.
     stk::Stk context;
     context.setSampleRate (48000.0);
 
     const int heldLengths[] = { 64, 300, 512 };
     const int renderedLengths[] = { 0, 1, 64, 300, 700 };
 
+    for (auto heldAmplitude : { 1.2, 1.0e5 })
     for (auto heldLength : heldLengths)
         for (auto renderedLength : renderedLengths)
         {
-            const auto where = "held " + std::to_string (heldLength) + ", rendered " + std::to_string (renderedLength);
+            const auto where = "held " + std::to_string (heldLength) + " at " + std::to_string (heldAmplitude)
+                             + ", rendered " + std::to_string (renderedLength);
             K_514 holder (context), twin (context), advanced (context), rendered (context), renderedAlone (context);
             prepareAll ({ &holder, &twin, &advanced, &rendered, &renderedAlone }, K_514::ShaperType::stageCascade);
             holder.reserveHeldBlocks (512);
@@ -672,7 +675,7 @@ TEST (K_514Test, AHeldBlockSettlesAsAdvancingItThenWould)
                 k->setVolume (0.7f);
 
             juce::Random random (heldLength + renderedLength);
-            auto left = noise (random, heldLength, 1.2), right = noise (random, heldLength, 0.3);
+            auto left = noise (random, heldLength, heldAmplitude), right = noise (random, heldLength, 0.3);
             auto advancedLeft = left, advancedRight = right;
 
             ASSERT_TRUE (holder.holdStereoBlock (left.data(), right.data(), heldLength, &twin)) << where;
