@@ -259,11 +259,14 @@ void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexc
         return s.eqGain[k] == 0.0f && ! (k < 2 ? wet : keyBuffer).hasBeenCleared();
     };
 
-    for (int k = 0; k < 4; ++k)
+    // With every band off (as most sessions leave them) there is nothing to add.
+    const auto anyBandOn = s.eqOn[0] != 0.0f || s.eqOn[1] != 0.0f || s.eqOn[2] != 0.0f || s.eqOn[3] != 0.0f;
+
+    for (int k = 0; k < 4 && anyBandOn; ++k)
         if (s.eqOn[k] != 0.0f && s.eqType[k] == 1.0f && ! zeroBand (k))
             eqBandBuffers[k].applyGain (s.eqGain[k]);
 
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4 && anyBandOn; ++k)
     {
         if (s.eqOn[k] == 0.0f)
             continue;
