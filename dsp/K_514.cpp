@@ -256,8 +256,7 @@ void K_514::processBlock (double* samples, int numSamples, int channel, double g
 
 bool K_514::rendersInChunks() const noexcept
 {
-    return render == &K_514::satRender
-        && (shaper == &K_514::satStageCascade || shaper == &K_514::satClipCascade);
+    return render == &K_514::satRender && hasChunkRenderer();
 }
 
 void K_514::processStereoBlock (double* left, double* right, int numSamples, double gain) noexcept
@@ -287,7 +286,7 @@ void K_514::processStereoBlock (double* left, double* right, int numSamples, dou
 void K_514::advanceStereoBlock (double* left, double* right, int numSamples) noexcept
 {
     settle();
-    if (left == nullptr || right == nullptr || ! rendersInChunks() || shaper != &K_514::satStageCascade)
+    if (left == nullptr || right == nullptr || ! rendersInChunks() || ! shapesStages())
     {
         processStereoBlock (left, right, numSamples);
         return;
@@ -316,7 +315,7 @@ bool K_514::holdStereoBlock (const double* left, const double* right, int numSam
     const auto capacity = (int) heldInputs.size() / 2;
 
     if (left == nullptr || right == nullptr || numSamples <= 0 || numSamples > capacity || isHoldingBlock()
-        || ! rendersInChunks() || shaper != &K_514::satStageCascade)
+        || ! rendersInChunks() || ! shapesStages())
         return false;
 
     // What renderChunkPair would take from the samples, as it would step the ramps.
@@ -382,7 +381,7 @@ void K_514::settle() noexcept
 void K_514::processStereoBlockBeside (K_514& rendered, double* left, double* right, int numSamples, K_514& holder, double gain) noexcept
 {
     if (&rendered == &holder || ! holder.isHoldingBlock() || left == nullptr || right == nullptr
-        || ! rendered.rendersInChunks() || rendered.shaper != &K_514::satStageCascade)
+        || ! rendered.rendersInChunks() || ! rendered.shapesStages())
     {
         holder.settle();
         rendered.processStereoBlock (left, right, numSamples, gain);
@@ -440,7 +439,7 @@ void K_514::processBlockWithVolumes (double* samples, const float* volumes, int 
 
     render = &K_514::satRender;
 
-    if (shaper != &K_514::satStageCascade && shaper != &K_514::satClipCascade)
+    if (! hasChunkRenderer())
     {
         for (int i = 0; i < numSamples; ++i)
         {
@@ -503,7 +502,7 @@ void K_514::processPairWithVolumes (K_514& first, const float* firstVolumes,
 
     const auto chunkable = [&] (const K_514& k)
     {
-        return k.shaper == &K_514::satStageCascade || k.shaper == &K_514::satClipCascade;
+        return k.hasChunkRenderer();
     };
 
     if (numSamples <= 0 || (channel != 0 && channel != 1) || ! chunkable (first) || ! chunkable (second))
@@ -538,7 +537,7 @@ void K_514::processPairWithVolumes (K_514& first, const float* firstVolumes,
 
 bool K_514::hasChunkRenderer() const noexcept
 {
-    return shaper == &K_514::satStageCascade || shaper == &K_514::satClipCascade;
+    return shaperType == (int) ShaperType::stageCascade || shaperType == (int) ShaperType::clipCascade;
 }
 
 void K_514::retargetWithoutStepping (int ramp, const float* volumes, int numSamples) noexcept
@@ -630,7 +629,7 @@ void K_514::renderInChunks (double* samples, int numSamples, int channel, FillGa
 
 void K_514::renderChunk (double* x, const float* gains, int n, int channel, double gain) noexcept
 {
-    if (shaper == &K_514::satStageCascade)
+    if (shapesStages())
     {
         const StageCascade::Channel ch[] = { { x, gains, &dcBlocker[channel] } };
         StageCascade::render (ch, n, kAltGainCompensate, gain);
@@ -643,7 +642,7 @@ void K_514::renderChunk (double* x, const float* gains, int n, int channel, doub
 
 void K_514::renderChunkPair (double* left, double* right, const float* leftGains, const float* rightGains, int n, double gain) noexcept
 {
-    if (shaper == &K_514::satStageCascade)
+    if (shapesStages())
     {
         // The two blockers step side by side.
         const StageCascade::Channel ch[] = { { left, leftGains, &dcBlocker[0] }, { right, rightGains, &dcBlocker[1] } };
@@ -664,7 +663,7 @@ void K_514::processStereoBlocks (K_514& first, double* firstLeft, double* firstR
 
     const auto sideBySide = [] (const K_514& k, const double* l, const double* r)
     {
-        return l != nullptr && r != nullptr && k.rendersInChunks() && k.shaper == &K_514::satStageCascade;
+        return l != nullptr && r != nullptr && k.rendersInChunks() && k.shapesStages();
     };
 
     if (&first == &second || ! sideBySide (first, firstLeft, firstRight) || ! sideBySide (second, secondLeft, secondRight))
@@ -705,7 +704,7 @@ namespace
 
 bool K_514::rendersLike (const K_514& other) const noexcept
 {
-    if (render != other.render || shaper != other.shaper)
+    if (render != other.render || shaperType != other.shaperType)
         return false;
 
     for (int ch = 0; ch < 2; ++ch)

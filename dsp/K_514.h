@@ -131,6 +131,9 @@ public:
 
     float volume = 0.5f;
     RenderFunction render = &K_514::cleanRender;
+
+    // Set together, by setShaperType only; the blocks ask the number, which
+    // is quicker to compare than the member function.
     ShaperFunction shaper = &K_514::satClipCascade;
     int shaperType = (int) ShaperType::clipCascade;
 
@@ -185,6 +188,8 @@ private:
 
     // True when the shaper has a chunk renderer.
     bool hasChunkRenderer() const noexcept;
+
+    bool shapesStages() const noexcept   { return shaperType == (int) ShaperType::stageCascade; }
 
     // What a run of volumes on the other channel does to this ramp, which
     // hears them all but does not step: it ends on the last target, afresh,
