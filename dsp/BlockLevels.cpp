@@ -159,17 +159,36 @@ std::array<double, 2> BlockLevels::rmsPair (const double* left, const double* ri
     return { std::sqrt (both[0].sumOfSquares / (double) n), std::sqrt (both[1].sumOfSquares / (double) n) };
 }
 
-double BlockLevels::decibels (double level) noexcept
+namespace
 {
     // At or below 1e-5 lies the floor; the polynomial covers every normal
     // level above, up to where the library takes over.
-    constexpr double floorLevel = 1.0e-5, floordB = -100.0;
+    constexpr double floorLevel = 1.0e-5, floordB = -100.0, largestForPolynomial = 1.0e300;
+}
 
+double BlockLevels::decibels (double level) noexcept
+{
     if (! (level > floorLevel))
         return floordB;
 
-    if (level > 1.0e300)
+    if (level > largestForPolynomial)
         return 20.0 * std::log10 (level);
 
     return std::max (FastDecibels::ofPositive (level), floordB);
+}
+
+std::array<double, 2> BlockLevels::decibelsPair (double first, double second) noexcept
+{
+    if (first > largestForPolynomial || second > largestForPolynomial)
+        return { decibels (first), decibels (second) };
+
+    // Both lanes take the polynomial; a lane at or below the floor (or no
+    // level at all) then reads the floor instead, as decibels() gives it.
+    using Pair = FastDecibels::Pair;
+    const Pair levels { first, second };
+    const Pair fast = FastDecibels::ofPositivePair (levels);
+    const Pair floors { floordB, floordB };
+    const Pair floored = fast < floors ? floors : fast; // std::max (fast, floor)
+    const Pair result = levels > floorLevel ? floored : floors;
+    return { result[0], result[1] };
 }

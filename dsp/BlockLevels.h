@@ -34,4 +34,7 @@ public:
     // -100 dB (so 0, negative levels and NaN read -100), within
     // FastDecibels::maxErrordB of the library's logarithm.
     static double decibels (double level) noexcept;
+
+    // decibels() of two levels at once, in two vector lanes: the same values.
+    static std::array<double, 2> decibelsPair (double first, double second) noexcept;
 };

@@ -47,6 +47,39 @@ public:
         return decibelsPerNeper * (k * ln2 + lnM);
     }
 
+    // Two lanes of doubles and of their bits.
+    using Pair = double __attribute__ ((vector_size (16)));
+    using PairBits = std::uint64_t __attribute__ ((vector_size (16)));
+
+    // ofPositive in each lane: the same operations in the same order, so
+    // each lane gives ofPositive's value to the bit.
+    __attribute__ ((always_inline)) static Pair ofPositivePair (Pair x) noexcept
+    {
+        constexpr std::uint64_t sqrtHalfBits = 0x3fe6a09e667f3bcdULL;
+        constexpr std::uint64_t bias = 1024ULL << 52;
+        const auto bits = pairBitsOf (x);
+
+        const PairBits biasedK = (bits - sqrtHalfBits + bias) >> 52;
+        const auto m = pairFromBits (bits - (biasedK << 52) + bias);
+
+        constexpr double magic = 4503599627370496.0; // 2^52
+        const auto k = pairFromBits (bitsOf (magic) + biasedK) - (magic + 1024.0);
+
+        const Pair t = (m - 1.0) / (m + 1.0);
+        const Pair t2 = t * t;
+        Pair p = { 1.0 / 11.0, 1.0 / 11.0 };
+        p = p * t2 + 1.0 / 9.0;
+        p = p * t2 + 1.0 / 7.0;
+        p = p * t2 + 1.0 / 5.0;
+        p = p * t2 + 1.0 / 3.0;
+        p = p * t2 + 1.0;
+        const Pair lnM = 2.0 * t * p;
+
+        constexpr double ln2 = 0.69314718055994530942;
+        constexpr double decibelsPerNeper = 8.6858896380650365530; // 20 / ln 10
+        return decibelsPerNeper * (k * ln2 + lnM);
+    }
+
     // 10^(dB / 20) for dB in -100..0 (any value whose power of two stays
     // normal), to within 3e-10 relative (far below the single precision it
     // is rounded to): 2^y = 2^k 2^f with k the nearest integer and
@@ -87,6 +120,20 @@ private:
     __attribute__ ((always_inline)) static double fromBits (std::uint64_t u) noexcept
     {
         double x;
+        std::memcpy (&x, &u, sizeof (x));
+        return x;
+    }
+
+    __attribute__ ((always_inline)) static PairBits pairBitsOf (Pair x) noexcept
+    {
+        PairBits u;
+        std::memcpy (&u, &x, sizeof (u));
+        return u;
+    }
+
+    __attribute__ ((always_inline)) static Pair pairFromBits (PairBits u) noexcept
+    {
+        Pair x;
         std::memcpy (&x, &u, sizeof (x));
         return x;
     }

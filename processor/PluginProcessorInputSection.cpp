@@ -49,10 +49,11 @@ void PluginProcessor::meterInput (juce::AudioBuffer<double>& dry, const juce::Au
         && activeOversampling == StageOversampling::none && ! dry.hasBeenCleared())
     {
         const auto levels = BlockLevels::measurePair (dry.getReadPointer (0), dry.getReadPointer (1), n);
+        const auto decibels = BlockLevels::decibelsPair (levels[0].rms, levels[1].rms);
         holdInputPeak (inPeakHoldLeft, (float) levels[0].peak);
         holdInputPeak (inPeakHoldRight, (float) levels[1].peak);
-        followLevel (inRmsLeftMeter, n, rmsMeterLevel (levels[0].rms));
-        followLevel (inRmsRightMeter, n, rmsMeterLevel (levels[1].rms));
+        followLevel (inRmsLeftMeter, n, (float) decibels[0]);
+        followLevel (inRmsRightMeter, n, (float) decibels[1]);
         return;
     }
 

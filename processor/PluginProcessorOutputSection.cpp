@@ -131,11 +131,15 @@ void PluginProcessor::processOutputSection (juce::AudioBuffer<double>& dry) noex
             outputLevels[0] = BlockLevels::measure (output.getReadPointer (0), n);
     }
 
+    // Both channels' decibels at once where there are two.
+    const auto outputDecibels = c >= 2 ? BlockLevels::decibelsPair (outputLevels[0].rms, outputLevels[1].rms)
+                                       : std::array<double, 2> { BlockLevels::decibels (outputLevels[0].rms), 0.0 };
+
     for (int ch = 0; ch < juce::jmin (c, 2); ++ch)
     {
         const auto levels = outputLevels[(size_t) ch];
         const auto [rmsMeter, peakHold] = outputMeters[ch];
-        followLevel (*rmsMeter, n, ch < (int) processSpec.numChannels && n > 0 ? rmsMeterLevel (levels.rms) : -100.0f);
+        followLevel (*rmsMeter, n, ch < (int) processSpec.numChannels && n > 0 ? (float) outputDecibels[(size_t) ch] : -100.0f);
 
         if ((float) levels.peak > peakHold->load())
             peakHold->store ((float) levels.peak);

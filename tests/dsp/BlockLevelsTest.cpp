@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -103,3 +104,39 @@ TEST (BlockLevels, DecibelsFollowTheLogarithmWithinTheBoundAndKeepTheFloor)
     EXPECT_EQ (BlockLevels::decibels (std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
     EXPECT_GT (largestError, 0.0); // the polynomial, not the library, gave them
 }
+
+// Two levels' decibels in vector lanes are those of one at a time, to the
+// bit, over every level a block can give and what is no level, in either
+// lane, beside each other and beside a level the library takes.
+TEST (BlockLevels, DecibelsOfAPairAreThoseOfEachLevel)
+{
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<double> jitter (0.0, 1.0);
+    std::vector<double> levels { 0.0, -0.0, -1.0, 1.0e-310, 1.0e-5, std::nextafter (1.0e-5, 1.0), 1.0, 1.0e300,
+                                 std::nextafter (1.0e300, 2.0e300), 1.0e305, std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN() };
+
+    for (double exponent = -320.0; exponent < 308.0; exponent += 0.05)
+        levels.push_back (std::pow (10.0, exponent + 0.05 * jitter (rng)));
+
+    const auto sameBits = [] (double a, double b) { return std::memcmp (&a, &b, sizeof (a)) == 0; };
+
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        // Each level beside its neighbour and beside the special values.
+        const double partners[] = { levels[(i + 1) % levels.size()], levels[i % 12], 0.5 };
+
+        for (const auto other : partners)
+        {
+            const auto pair = BlockLevels::decibelsPair (levels[i], other);
+            const auto swapped = BlockLevels::decibelsPair (other, levels[i]);
+            const auto expected = BlockLevels::decibels (levels[i]), expectedOther = BlockLevels::decibels (other);
+
+            ASSERT_TRUE (sameBits (pair[0], expected)) << levels[i] << " beside " << other << ": " << pair[0] << " vs " << expected;
+            ASSERT_TRUE (sameBits (pair[1], expectedOther)) << other << " after " << levels[i];
+            ASSERT_TRUE (sameBits (swapped[1], expected)) << levels[i] << " after " << other;
+            ASSERT_TRUE (sameBits (swapped[0], expectedOther)) << other << " beside " << levels[i];
+        }
+    }
+}
+
