@@ -104,6 +104,23 @@ double K_514::satClipCascade (double x, int) noexcept
 
 namespace
 {
+    // One sample through the three clip stages, blended with the sample as
+    // its gain says. Forced inline so the loops below stay one vector loop.
+    [[gnu::always_inline]] inline double clipCascadeSample (double x, float g, float compensation) noexcept
+    {
+        // jlimit (-1, 1, v), NaN passing as before.
+        auto y = (float) (g * x);
+        y = y < -1.0f ? -1.0f : y;
+        y = 1.0f < y ? 1.0f : y;
+
+        // The three stages written out, so the loop holds no inner loop.
+        y = (1.0f - y * y / 3.0f) * 1.5f * y;
+        y = (1.0f - y * y / 3.0f) * 1.5f * y;
+        y = (1.0f - y * y / 3.0f) * 1.5f * y;
+
+        return (1.0f - g) * x + (double) (y * compensation);
+    }
+
     // GCC keeps a loop with float comparisons scalar while it must assume
     // they may trap; nothing here traps, and the values are the same.
    #if defined (__GNUC__) && ! defined (__clang__)
@@ -112,38 +129,16 @@ namespace
     VOREX_WIDE_VECTORS
     void clipCascadeChunk (double* x, const float* gains, int n, float compensation, double outputGain) noexcept
     {
+        // Most blocks have no output gain to apply: they skip its multiply.
         if (outputGain != 1.0)
         {
             for (int i = 0; i < n; ++i)
-            {
-                const auto g = gains[i];
-                auto y = (float) (g * x[i]);
-                y = y < -1.0f ? -1.0f : y;
-                y = 1.0f < y ? 1.0f : y;
-                y = (1.0f - y * y / 3.0f) * 1.5f * y;
-                y = (1.0f - y * y / 3.0f) * 1.5f * y;
-                y = (1.0f - y * y / 3.0f) * 1.5f * y;
-                x[i] = ((1.0f - g) * x[i] + (double) (y * compensation)) * outputGain;
-            }
+                x[i] = clipCascadeSample (x[i], gains[i], compensation) * outputGain;
             return;
         }
 
         for (int i = 0; i < n; ++i)
-        {
-            const auto g = gains[i];
-
-            // jlimit (-1, 1, v), NaN passing as before.
-            auto y = (float) (g * x[i]);
-            y = y < -1.0f ? -1.0f : y;
-            y = 1.0f < y ? 1.0f : y;
-
-            // The three stages written out, so the loop holds no inner loop.
-            y = (1.0f - y * y / 3.0f) * 1.5f * y;
-            y = (1.0f - y * y / 3.0f) * 1.5f * y;
-            y = (1.0f - y * y / 3.0f) * 1.5f * y;
-
-            x[i] = (1.0f - g) * x[i] + (double) (y * compensation);
-        }
+            x[i] = clipCascadeSample (x[i], gains[i], compensation);
     }
 }
 

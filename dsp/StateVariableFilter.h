@@ -22,7 +22,7 @@ public:
     double getCutoffFrequency() const noexcept          { return cutoffFrequency; }
     double getResonance() const noexcept                { return resonance; }
 
-    // One state per channel of the spec. Allocates.
+    // One state per channel the ProcessSpec names. Allocates.
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     void reset() noexcept                               { reset (0.0); }
