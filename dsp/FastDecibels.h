@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 /**
     Decibels of a level and the level of decibels, by polynomials on the
@@ -15,36 +16,9 @@ public:
     static constexpr double maxErrordB = 3.0e-9;
 
     // 20 log10 (x) for a normal, positive x, to within maxErrordB.
-    // x = 2^k m with m in [sqrt(1/2), sqrt(2)); ln m = 2 atanh t with
-    // t = (m - 1) / (m + 1), |t| < 0.1716, whose series to t^11 leaves less
-    // than 4e-10 behind. Only integer and double operations that vectorise.
     __attribute__ ((always_inline)) static double ofPositive (double x) noexcept
     {
-        constexpr std::uint64_t sqrtHalfBits = 0x3fe6a09e667f3bcdULL;
-        constexpr std::uint64_t bias = 1024ULL << 52;
-        const auto bits = bitsOf (x);
-
-        // k + 1024, counted from sqrt(1/2) so that m lands in its range.
-        const auto biasedK = (bits - sqrtHalfBits + bias) >> 52;
-        const auto m = fromBits (bits - (biasedK << 52) + bias);
-
-        // The integer as a double without an int-to-double conversion.
-        constexpr double magic = 4503599627370496.0; // 2^52
-        const auto k = fromBits (bitsOf (magic) + biasedK) - (magic + 1024.0);
-
-        const auto t = (m - 1.0) / (m + 1.0);
-        const auto t2 = t * t;
-        auto p = 1.0 / 11.0;
-        p = p * t2 + 1.0 / 9.0;
-        p = p * t2 + 1.0 / 7.0;
-        p = p * t2 + 1.0 / 5.0;
-        p = p * t2 + 1.0 / 3.0;
-        p = p * t2 + 1.0;
-        const auto lnM = 2.0 * t * p;
-
-        constexpr double ln2 = 0.69314718055994530942;
-        constexpr double decibelsPerNeper = 8.6858896380650365530; // 20 / ln 10
-        return decibelsPerNeper * (k * ln2 + lnM);
+        return decibelsOfPositive<double, std::uint64_t> (x);
     }
 
     // Two lanes of doubles and of their bits.
@@ -55,29 +29,7 @@ public:
     // each lane gives ofPositive's value to the bit.
     __attribute__ ((always_inline)) static Pair ofPositivePair (Pair x) noexcept
     {
-        constexpr std::uint64_t sqrtHalfBits = 0x3fe6a09e667f3bcdULL;
-        constexpr std::uint64_t bias = 1024ULL << 52;
-        const auto bits = pairBitsOf (x);
-
-        const PairBits biasedK = (bits - sqrtHalfBits + bias) >> 52;
-        const auto m = pairFromBits (bits - (biasedK << 52) + bias);
-
-        constexpr double magic = 4503599627370496.0; // 2^52
-        const auto k = pairFromBits (bitsOf (magic) + biasedK) - (magic + 1024.0);
-
-        const Pair t = (m - 1.0) / (m + 1.0);
-        const Pair t2 = t * t;
-        Pair p = { 1.0 / 11.0, 1.0 / 11.0 };
-        p = p * t2 + 1.0 / 9.0;
-        p = p * t2 + 1.0 / 7.0;
-        p = p * t2 + 1.0 / 5.0;
-        p = p * t2 + 1.0 / 3.0;
-        p = p * t2 + 1.0;
-        const Pair lnM = 2.0 * t * p;
-
-        constexpr double ln2 = 0.69314718055994530942;
-        constexpr double decibelsPerNeper = 8.6858896380650365530; // 20 / ln 10
-        return decibelsPerNeper * (k * ln2 + lnM);
+        return decibelsOfPositive<Pair, PairBits> (x);
     }
 
     // 10^(dB / 20) for dB in -100..0 (any value whose power of two stays
@@ -105,36 +57,60 @@ public:
         p = p * z + 1.0;
 
         // Times 2^k: k added to the exponent field.
-        const auto kBits = bitsOf (shifted) - bitsOf (roundingShift);
-        return fromBits (bitsOf (p) + (kBits << 52));
+        const auto kBits = bitCast<std::uint64_t> (shifted) - bitCast<std::uint64_t> (roundingShift);
+        return bitCast<double> (bitCast<std::uint64_t> (p) + (kBits << 52));
     }
 
 private:
-    __attribute__ ((always_inline)) static std::uint64_t bitsOf (double x) noexcept
+    // x = 2^k m with m in [sqrt(1/2), sqrt(2)); ln m = 2 atanh t with
+    // t = (m - 1) / (m + 1), |t| < 0.1716, whose series to t^11 leaves less
+    // than 4e-10 behind. Only integer and double operations that vectorise,
+    // written once for a double and for a vector of them.
+    template <typename Value, typename Bits>
+    __attribute__ ((always_inline)) static Value decibelsOfPositive (Value x) noexcept
     {
-        std::uint64_t u;
+        constexpr std::uint64_t sqrtHalfBits = 0x3fe6a09e667f3bcdULL;
+        constexpr std::uint64_t bias = 1024ULL << 52;
+        const auto bits = bitCast<Bits> (x);
+
+        // k + 1024, counted from sqrt(1/2) so that m lands in its range.
+        const Bits biasedK = (bits - sqrtHalfBits + bias) >> 52;
+        const auto m = bitCast<Value> (bits - (biasedK << 52) + bias);
+
+        // The integer as a double without an int-to-double conversion.
+        constexpr double magic = 4503599627370496.0; // 2^52
+        const auto k = bitCast<Value> (bitCast<std::uint64_t> (magic) + biasedK) - (magic + 1024.0);
+
+        const Value t = (m - 1.0) / (m + 1.0);
+        const Value t2 = t * t;
+        Value p = splat<Value> (1.0 / 11.0);
+        p = p * t2 + 1.0 / 9.0;
+        p = p * t2 + 1.0 / 7.0;
+        p = p * t2 + 1.0 / 5.0;
+        p = p * t2 + 1.0 / 3.0;
+        p = p * t2 + 1.0;
+        const Value lnM = 2.0 * t * p;
+
+        constexpr double ln2 = 0.69314718055994530942;
+        constexpr double decibelsPerNeper = 8.6858896380650365530; // 20 / ln 10
+        return decibelsPerNeper * (k * ln2 + lnM);
+    }
+
+    template <typename Value>
+    __attribute__ ((always_inline)) static Value splat (double c) noexcept
+    {
+        if constexpr (std::is_same_v<Value, double>)
+            return c;
+        else
+            return Value { c, c };
+    }
+
+    template <typename To, typename From>
+    __attribute__ ((always_inline)) static To bitCast (From x) noexcept
+    {
+        static_assert (sizeof (To) == sizeof (From));
+        To u;
         std::memcpy (&u, &x, sizeof (u));
         return u;
-    }
-
-    __attribute__ ((always_inline)) static double fromBits (std::uint64_t u) noexcept
-    {
-        double x;
-        std::memcpy (&x, &u, sizeof (x));
-        return x;
-    }
-
-    __attribute__ ((always_inline)) static PairBits pairBitsOf (Pair x) noexcept
-    {
-        PairBits u;
-        std::memcpy (&u, &x, sizeof (u));
-        return u;
-    }
-
-    __attribute__ ((always_inline)) static Pair pairFromBits (PairBits u) noexcept
-    {
-        Pair x;
-        std::memcpy (&x, &u, sizeof (x));
-        return x;
     }
 };
