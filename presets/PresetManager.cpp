@@ -84,16 +84,33 @@ PresetManager::RewriteResult PresetManager::rewrite (const juce::File& file,
     return StateBlob::writeFile (file, updated) ? RewriteResult::written : RewriteResult::failed;
 }
 
+void PresetManager::storeIndex (juce::XmlElement& root, int index, bool addWhenMissing)
+{
+    const auto value = (double) (float) index; // written as "3.0"
+    bool found = false;
+
+    for (auto* child : root.getChildIterator())
+    {
+        if (isSetting (*child, Globals::pPresetIndex))
+        {
+            child->setAttribute ("value", value);
+            found = true;
+        }
+    }
+
+    if (! found && addWhenMissing)
+    {
+        auto* entry = root.createNewChildElement (Globals::pEXTRATree);
+        entry->setAttribute ("id", Globals::pPresetIndex);
+        entry->setAttribute ("value", value);
+    }
+}
+
 juce::Array<juce::File> PresetManager::parseAndChangeTheIndexNumOFPresets (juce::Array<juce::File> files) const
 {
     for (int i = 0; i < files.size(); ++i)
     {
-        rewrite (files.getReference (i), [i] (juce::XmlElement& root)
-        {
-            for (auto* child : root.getChildIterator())
-                if (isSetting (*child, Globals::pPresetIndex))
-                    child->setAttribute ("value", (double) (float) i); // written as "3.0"
-        });
+        rewrite (files.getReference (i), [i] (juce::XmlElement& root) { storeIndex (root, i, false); });
     }
     return files;
 }

@@ -44,6 +44,10 @@ public:
     // (tag and key in any letter case, as the processor reads them).
     static bool isSetting (const juce::XmlElement& child, const juce::String& key);
 
+    // Sets every stored index of a preset's root to `index`; adds one when
+    // there is none and `addWhenMissing` is set.
+    static void storeIndex (juce::XmlElement& root, int index, bool addWhenMissing);
+
     // What became of a preset file handed to rewrite().
     enum class RewriteResult
     {

@@ -195,15 +195,45 @@ void PresetManagerGui::rescan (juce::NotificationType notification)
 
     presetFiles = list;
 
-    const int k = (int) processor.getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree);
-    const auto name = juce::isPositiveAndBelow (k, list.size()) ? PresetManager::presetNameOf (list.getReference (k))
-                                                                : juce::String();
+    const int k = findStoredPreset (list);
+    if (k >= 0 && (int) processor.getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree) != k)
+        processor.setEXTRAState (k, Globals::pPresetIndex, Globals::pEXTRATree);
+
+    const auto name = k >= 0 ? PresetManager::presetNameOf (list.getReference (k)) : juce::String();
     presetBox.setText (name, notification);
     presetBox.setSelectedId (presetBox.getItemId (k), notification);
 
     // Without a notification the box's own change callback does not run.
     if (notification == juce::dontSendNotification)
         presetMenuChanged();
+}
+
+int PresetManagerGui::findStoredPreset (const juce::Array<juce::File>& list)
+{
+    const int index = (int) processor.getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree);
+    const bool indexListed = juce::isPositiveAndBelow (index, list.size());
+
+    juce::String name;
+    {
+        const juce::ScopedLock lock (processor.getStateLock());
+        if (auto entry = presetNameEntry (processor.apvts.state); entry.isValid())
+            name = entry.getProperty ("value").toString();
+    }
+
+    // States saved before the name was stored have only the index.
+    if (name.isEmpty())
+        return indexListed ? index : -1;
+
+    // The index is a position in the list as it was: a preset added, removed
+    // or renamed since moves others onto it, so the name decides.
+    if (indexListed && PresetManager::presetNameOf (list.getReference (index)) == name)
+        return index;
+
+    for (int i = 0; i < list.size(); ++i)
+        if (PresetManager::presetNameOf (list.getReference (i)) == name)
+            return i;
+
+    return -1; // gone: show none rather than another preset that Save would overwrite
 }
 
 void PresetManagerGui::clearRedDot()
@@ -229,6 +259,19 @@ void PresetManagerGui::setPresetNameIntoParameters (juce::String name)
 
     entry.setProperty ("id", Globals::pPresetName, &processor.undoManager);
     entry.setProperty ("value", name, &processor.undoManager);
+}
+
+void PresetManagerGui::restorePresetName (const juce::var& previousName)
+{
+    if (! previousName.isVoid())
+    {
+        setPresetNameIntoParameters (previousName.toString());
+        return;
+    }
+
+    const juce::ScopedLock lock (processor.getStateLock());
+    if (auto added = presetNameEntry (processor.apvts.state); added.isValid())
+        processor.apvts.state.removeChild (added, &processor.undoManager);
 }
 
 juce::String PresetManagerGui::storedPresetName()
@@ -274,7 +317,8 @@ void PresetManagerGui::save()
 
 bool PresetManagerGui::writeCurrentState (const juce::File& target, const juce::String& name)
 {
-    // What a failed write must put back.
+    // What a failed write must put back (the name also after a copy saved
+    // outside the preset folder).
     const auto previousRedDot = processor.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree);
     const bool previousMarker = processor.isModified();
     juce::var previousName;
@@ -292,18 +336,17 @@ bool PresetManagerGui::writeCurrentState (const juce::File& target, const juce::
     processor.getStateInformation (blob);
 
     if (StateBlob::writeFile (target, blob))
-        return true;
+    {
+        // A copy saved outside the preset list is no preset the bar can show:
+        // the state keeps the name it had, so that it is never recalled as a
+        // namesake in the folder and saved over it.
+        if (! processor.presetManager.fillTheFileArray ({}).contains (target))
+            restorePresetName (previousName);
 
-    if (! previousName.isVoid())
-    {
-        setPresetNameIntoParameters (previousName.toString());
+        return true;
     }
-    else
-    {
-        const juce::ScopedLock lock (processor.getStateLock());
-        if (auto added = presetNameEntry (processor.apvts.state); added.isValid())
-            processor.apvts.state.removeChild (added, &processor.undoManager);
-    }
+
+    restorePresetName (previousName);
 
     if (previousRedDot.toString() != invalidTree)
         processor.setEXTRAState (previousRedDot, Globals::pRedDotState, Globals::pEXTRATree);
@@ -388,6 +431,11 @@ void PresetManagerGui::saveAsConfirmed (const juce::File& target, const juce::St
     const int i = presetFiles.indexOf (target);
     if (i < 0)
         return;
+
+    // A state without a stored index (as after loading a preset that has
+    // none) wrote a file without one, and the rescan adds none: the new
+    // preset gets its position as the others have.
+    PresetManager::rewrite (target, [i] (juce::XmlElement& root) { PresetManager::storeIndex (root, i, true); });
 
     juce::MemoryBlock bytes;
     if (target.loadFileAsData (bytes))

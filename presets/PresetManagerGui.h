@@ -92,6 +92,11 @@ public:
 
 private:
     void rescan (juce::NotificationType notification);
+
+    // The list entry of the preset the state was loaded from or saved as:
+    // the one with its stored name, else (no name stored) its stored index;
+    // -1 when it is not listed.
+    int findStoredPreset (const juce::Array<juce::File>& list);
     void askUserToSavePreset();
     void saveAs (const juce::File& chosen);
     void saveAsConfirmed (const juce::File& target, const juce::String& name);
@@ -102,6 +107,7 @@ private:
     void presetMenuChanged();
     void loadFile (const juce::MemoryBlock& bytes);
     juce::String storedPresetName();
+    void restorePresetName (const juce::var& previousName);
 
     void useFrameworkDialogs();
     std::array<std::pair<juce::ToggleButton*, LAFs::ButtonLAF*>, 4> buttonsWithLooks();

@@ -429,7 +429,12 @@ TEST_F (PresetBarTest, SaveAsElsewhereNeverLoadsANamesakeFromTheFolder)
     runQueuedCallbacks();
 
     EXPECT_TRUE (elsewhere.getChildFile ("a.Vorexpreset").existsAsFile());
+    EXPECT_EQ (storedValue (elsewhere.getChildFile ("a.Vorexpreset"), Globals::pPresetName).toString(), "a");
     EXPECT_EQ (bytesOf ("a"), folderA);
+
+    // The state is still the preset it was, not the folder's namesake.
+    auto nameEntry = processor->apvts.state.getChildWithProperty ("id", Globals::pPresetName);
+    EXPECT_EQ (nameEntry.getProperty ("value").toString(), "Default");
     EXPECT_EQ (counter.loads, 0);
     EXPECT_FLOAT_EQ (threshold(), -17.0f);
     EXPECT_EQ (bar->presetBox.getSelectedId(), 1);
@@ -640,4 +645,202 @@ TEST_F (PresetBarTest, BoxesStillOpenCloseWithTheBar)
     EXPECT_EQ (question.getComponent(), nullptr);
     EXPECT_EQ (modal->getNumModalComponents(), modalBefore);
     EXPECT_EQ (b.loadFileAsString(), bBefore) << "an unanswered question saves nothing";
+}
+
+//==============================================================================
+// A project reopened after the preset folder changed: the stored name decides
+// which preset the bar shows, the stored index only when there is no name.
+class PresetRecallTest : public PresetBarTest
+{
+protected:
+    // The state the host keeps with a project in which `name` was loaded and
+    // then edited (threshold -9), without its stored name when `withName` is
+    // false, as projects of older versions are.
+    juce::MemoryBlock projectWith (const juce::String& name, bool withName = true)
+    {
+        loadIntoProcessor (name);
+        setThreshold (-9.0f);
+
+        if (! withName)
+        {
+            auto entry = processor->apvts.state.getChildWithProperty ("id", Globals::pPresetName);
+            processor->apvts.state.removeChild (entry, nullptr);
+        }
+
+        juce::MemoryBlock project;
+        processor->getStateInformation (project);
+        return project;
+    }
+
+    // The host reopens the project in a new instance and opens its window.
+    void reopen (const juce::MemoryBlock& project)
+    {
+        bar.reset();
+        runQueuedCallbacks();
+        processor = std::make_unique<PluginProcessor>();
+        processor->setStateInformation (project.getData(), (int) project.getSize());
+        makeBar();
+        runQueuedCallbacks();
+    }
+
+    void renamePreset (const juce::String& from, const juce::String& to)
+    {
+        ASSERT_TRUE (folder.getChildFile (from + Globals::PresetExtention)
+                         .moveFileTo (folder.getChildFile (to + Globals::PresetExtention)));
+    }
+
+    void removePreset (const juce::String& name)
+    {
+        ASSERT_TRUE (folder.getChildFile (name + Globals::PresetExtention).deleteFile());
+    }
+};
+
+TEST_F (PresetRecallTest, TheStoredNameDecidesWhichPresetAReopenedProjectShows)
+{
+    struct Case
+    {
+        const char* what;
+        const char* savedWith;
+        bool withName;
+        std::function<void()> changeFolder;
+        const char* shown;    // empty: nothing selected
+        int storedIndex;      // afterwards
+        const char* mustStay; // a preset that Save must not touch
+    };
+
+    const Case cases[] = {
+        { "a preset added before it", "b", true, [this] { writePreset ("0first", -30.0f); }, "b", 3, "a" },
+        { "a preset before it removed", "b", true, [this] { removePreset ("a"); }, "b", 1, "Default" },
+        { "the preset itself removed", "a", true, [this] { removePreset ("a"); }, "", 1, "b" },
+        { "the preset renamed", "a", true, [this] { renamePreset ("a", "c"); }, "", 1, "b" },
+        { "nothing changed", "b", true, [] {}, "b", 2, "a" },
+        { "an old project without a name", "b", false, [this] { writePreset ("0first", -30.0f); }, "a", 2, "b" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TearDown();
+        ASSERT_TRUE (folder.deleteRecursively());
+        SetUp();
+        messages.clear();
+        choosersOpened = 0;
+
+        const auto project = projectWith (c.savedWith, c.withName);
+        c.changeFolder();
+        reopen (project);
+
+        const auto shown = juce::String (c.shown);
+        EXPECT_EQ (bar->presetBox.getText(), shown);
+        EXPECT_EQ (bar->presetBox.getSelectedId(), shown.isEmpty() ? 0 : bar->presetFiles.indexOf (folder.getChildFile (shown + Globals::PresetExtention)) + 1);
+        EXPECT_EQ (storedIndex(), c.storedIndex);
+        EXPECT_FLOAT_EQ (threshold(), -9.0f) << "the project's own state stays; nothing is loaded";
+
+        // The index is still written with the project.
+        juce::MemoryBlock saved;
+        processor->getStateInformation (saved);
+        auto xml = StateBlob::toXml (saved.getData(), (int) saved.getSize());
+        ASSERT_NE (xml, nullptr);
+        bool hasIndex = false;
+        for (auto* child : xml->getChildIterator())
+            if (child->getStringAttribute ("id") == Globals::pPresetIndex)
+                hasIndex = child->getIntAttribute ("value") == c.storedIndex;
+        EXPECT_TRUE (hasIndex);
+
+        // Save writes the shown preset, or asks for a file when none is shown.
+        const auto other = bytesOf (c.mustStay);
+        nextChoice = folder.getChildFile ("chosen");
+        bar->buttonClicked (&bar->saveButton);
+        EXPECT_EQ (bytesOf (c.mustStay), other);
+        EXPECT_TRUE (messages.empty());
+
+        if (shown.isEmpty())
+        {
+            EXPECT_EQ (choosersOpened, 1) << "save acts as save as";
+            EXPECT_TRUE (folder.getChildFile ("chosen.Vorexpreset").existsAsFile());
+        }
+        else
+        {
+            EXPECT_EQ (choosersOpened, 0);
+            auto written = StateBlob::readFile (folder.getChildFile (shown + Globals::PresetExtention));
+            ASSERT_NE (written, nullptr);
+            auto* param = written->getChildByAttribute ("id", PluginProcessor::paramThreshold);
+            ASSERT_NE (param, nullptr);
+            EXPECT_FLOAT_EQ ((float) param->getDoubleAttribute ("value"), -9.0f);
+        }
+    }
+}
+
+TEST_F (PresetBarTest, SaveAsStoresTheNewNameAndIndexInTheNewFileAndStepsFromIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool defaultWithoutIndex; // as the processor creates it in an empty folder
+        std::function<void()> showStart;
+        bool stepNext;
+        const char* steppedTo;
+        float steppedThreshold;
+    };
+
+    const Case cases[] = {
+        { "from a, then next", false, [this] { bar->buttonClicked (&bar->nextButton); }, true, "b", -3.0f },
+        { "from the Default preset without a stored index, then previous", true,
+          [this] { bar->buttonClicked (&bar->nextButton); runQueuedCallbacks(); bar->buttonClicked (&bar->previousButton); },
+          false, "a", -2.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TearDown();
+        ASSERT_TRUE (folder.deleteRecursively());
+        writePreset ("a", -2.0f);
+        writePreset ("b", -3.0f);
+        if (c.defaultWithoutIndex)
+            ASSERT_TRUE (StateBlob::writeFile (folder.getChildFile ("Default.Vorexpreset"),
+                                               StateBlob::fromXml (*juce::parseXML ("<Vorex><PARAM id=\"trshld\" value=\"-1\"/></Vorex>"))));
+        else
+            writePreset ("Default", -1.0f);
+        processor = std::make_unique<PluginProcessor>();
+        makeBar();
+        runQueuedCallbacks();
+
+        c.showStart();
+        runQueuedCallbacks();
+        const auto startName = bar->presetBox.getText();
+        changeParameter (-13.0f);
+
+        nextChoice = folder.getChildFile ("Ab");
+        bar->buttonClicked (&bar->saveAsButton);
+        runQueuedCallbacks();
+
+        // Default, a, Ab, b: the new file carries its own name and position.
+        const auto file = folder.getChildFile ("Ab.Vorexpreset");
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_EQ (storedValue (file, Globals::pPresetName).toString(), "Ab") << "saved from " << startName;
+        EXPECT_EQ (storedValue (file, Globals::pPresetIndex).toString(), "2.0");
+        EXPECT_EQ (storedIndex(), 2);
+        auto nameEntry = processor->apvts.state.getChildWithProperty ("id", Globals::pPresetName);
+        EXPECT_EQ (nameEntry.getProperty ("value").toString(), "Ab");
+        EXPECT_EQ (bar->presetBox.getText(), "Ab");
+
+        bar->buttonClicked (c.stepNext ? &bar->nextButton : &bar->previousButton);
+        runQueuedCallbacks();
+        EXPECT_EQ (bar->presetBox.getText(), juce::String (c.steppedTo));
+        EXPECT_FLOAT_EQ (threshold(), c.steppedThreshold);
+
+        // The new preset is recalled as itself too.
+        bar->buttonClicked (c.stepNext ? &bar->previousButton : &bar->nextButton);
+        runQueuedCallbacks();
+        ASSERT_FLOAT_EQ (threshold(), -13.0f);
+        juce::MemoryBlock project;
+        processor->getStateInformation (project);
+        bar.reset();
+        processor = std::make_unique<PluginProcessor>();
+        processor->setStateInformation (project.getData(), (int) project.getSize());
+        makeBar();
+        runQueuedCallbacks();
+        EXPECT_EQ (bar->presetBox.getText(), "Ab");
+    }
 }
