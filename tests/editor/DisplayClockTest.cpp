@@ -6,6 +6,7 @@
 
 #include "editor/DisplayClock.h"
 
+#include <cmath>
 #include <map>
 
 namespace
@@ -91,4 +92,69 @@ TEST (DisplayClock, StoppedNothingTicksAndAPauseIsNotMadeUp)
     frames.now += 200.0;
     clock.advance (frames.now);
     EXPECT_EQ (meter.ticks[0], DisplayClock::maxTicksPerFrame);
+}
+
+// The message thread stalled for seconds (a host busy loading, a modal
+// dialog, the machine asleep): the frame after the stall may give the ticks
+// of one late frame, and from then on each display ticks at its own rate,
+// without making the missed ticks up over the frames that follow.
+TEST (DisplayClock, AfterAStallOfSecondsTicksResumeAtTheirOwnRate)
+{
+    struct Case { const char* what; double frameMs, stallMs; };
+    const Case cases[] = {
+        { "60 Hz, 3 s", 1000.0 / 60.0, 3000.0 },
+        { "60 Hz, 10 s", 1000.0 / 60.0, 10000.0 },
+        { "144 Hz, 3 s", 1000.0 / 144.0, 3000.0 },
+        { "144 Hz, 30 s", 1000.0 / 144.0, 30000.0 },
+        { "30 Hz, 5 s", 1000.0 / 30.0, 5000.0 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        DisplayClock clock;
+        CountingDisplay meter, panel;
+        clock.add (meter, 0, 40);
+        clock.add (panel, 0, 30);
+        clock.add (panel, 3, 1000);
+        clock.setRunning (true);
+
+        Frames frames { clock };
+        frames.run (c.frameMs, 2000.0);
+        frames.now += c.stallMs;
+
+        struct Display { const char* what; CountingDisplay& display; int timerID; double intervalMs; };
+        const Display displays[] = { { "meter", meter, 0, 40.0 }, { "panel", panel, 0, 30.0 }, { "dot", panel, 3, 1000.0 } };
+
+        meter.ticks.clear();
+        panel.ticks.clear();
+        clock.advance (frames.now);
+        for (auto& d : displays)
+            EXPECT_LE (d.display.ticks[d.timerID], DisplayClock::maxTicksPerFrame) << d.what << ": the frame after the stall";
+
+        // The first half-second holds the frame after the stall and regular
+        // ticks; the second one regular ticks only.
+        for (int half = 0; half < 2; ++half)
+        {
+            SCOPED_TRACE (half == 0 ? "first half-second" : "second half-second");
+            if (half == 0)
+                frames.now += c.frameMs;
+            else
+            {
+                meter.ticks.clear();
+                panel.ticks.clear();
+            }
+
+            frames.run (c.frameMs, half == 0 ? 500.0 - c.frameMs : 500.0);
+
+            for (auto& d : displays)
+            {
+                const double regular = 500.0 / d.intervalMs;
+                const int ticks = d.display.ticks[d.timerID];
+                const double allowance = half == 0 ? DisplayClock::maxTicksPerFrame : 1.0;
+                EXPECT_LE (ticks, std::ceil (regular) + allowance) << d.what;
+                EXPECT_GE (ticks, std::floor (regular) - 1.0) << d.what;
+            }
+        }
+    }
 }
