@@ -195,10 +195,8 @@ void PresetManagerGui::rescan (juce::NotificationType notification)
 
     presetFiles = list;
 
+    // The box's change stores the index of what it selects.
     const int k = findStoredPreset (list);
-    if (k >= 0 && (int) processor.getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree) != k)
-        processor.setEXTRAState (k, Globals::pPresetIndex, Globals::pEXTRATree);
-
     const auto name = k >= 0 ? PresetManager::presetNameOf (list.getReference (k)) : juce::String();
     presetBox.setText (name, notification);
     presetBox.setSelectedId (presetBox.getItemId (k), notification);

@@ -672,15 +672,18 @@ protected:
         return project;
     }
 
-    // The host reopens the project in a new instance and opens its window.
-    void reopen (const juce::MemoryBlock& project)
+    // The host reopens the project in a new instance and opens its window;
+    // returns what the bar shows at once, before its queued changes run.
+    juce::String reopen (const juce::MemoryBlock& project)
     {
         bar.reset();
         runQueuedCallbacks();
         processor = std::make_unique<PluginProcessor>();
         processor->setStateInformation (project.getData(), (int) project.getSize());
         makeBar();
+        const auto shownAtOnce = bar->presetBox.getText();
         runQueuedCallbacks();
+        return shownAtOnce;
     }
 
     void renamePreset (const juce::String& from, const juce::String& to)
@@ -728,9 +731,10 @@ TEST_F (PresetRecallTest, TheStoredNameDecidesWhichPresetAReopenedProjectShows)
 
         const auto project = projectWith (c.savedWith, c.withName);
         c.changeFolder();
-        reopen (project);
+        const auto shownAtOnce = reopen (project);
 
         const auto shown = juce::String (c.shown);
+        EXPECT_EQ (shownAtOnce, shown);
         EXPECT_EQ (bar->presetBox.getText(), shown);
         EXPECT_EQ (bar->presetBox.getSelectedId(), shown.isEmpty() ? 0 : bar->presetFiles.indexOf (folder.getChildFile (shown + Globals::PresetExtention)) + 1);
         EXPECT_EQ (storedIndex(), c.storedIndex);
