@@ -121,13 +121,27 @@ juce::Array<juce::File> PresetManager::setPresetNames (juce::Array<juce::File> f
     {
         rewrite (file, [&file] (juce::XmlElement& root)
         {
-            for (auto* child : root.getChildIterator())
-                if (isSetting (*child, Globals::pPresetName))
-                    return; // an existing name is kept, even when the file was renamed
+            // The file name is the preset's name: a file copied or renamed
+            // outside the plug-in still carries the name it was saved under,
+            // and a state loaded from it must not claim to be that preset.
+            const auto name = presetNameOf (file);
+            bool found = false;
 
-            auto* entry = root.createNewChildElement (Globals::pEXTRATree);
-            entry->setAttribute ("id", Globals::pPresetName);
-            entry->setAttribute ("value", presetNameOf (file));
+            for (auto* child : root.getChildIterator())
+            {
+                if (isSetting (*child, Globals::pPresetName))
+                {
+                    child->setAttribute ("value", name);
+                    found = true;
+                }
+            }
+
+            if (! found)
+            {
+                auto* entry = root.createNewChildElement (Globals::pEXTRATree);
+                entry->setAttribute ("id", Globals::pPresetName);
+                entry->setAttribute ("value", name);
+            }
         });
     }
     return files;

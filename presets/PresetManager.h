@@ -6,7 +6,8 @@
 
 // Turns the preset folder into the ordered preset list the rest of the
 // program indexes by position: "Default" first, the others sorted by name,
-// and every preset's stored index and name in agreement with the list.
+// and every preset's stored index and name in agreement with the list and
+// its file name.
 //
 // Every operation takes the list by value and returns the result, so callers
 // chain them: fillTheFileArray, pushTheDefaultToTop,
@@ -31,7 +32,8 @@ public:
     // Updates each preset's stored index (where it has one) to its position.
     juce::Array<juce::File> parseAndChangeTheIndexNumOFPresets (juce::Array<juce::File> files) const;
 
-    // Adds a stored name, from the file name, to each preset that has none.
+    // Makes each preset's stored name its file name: adds it where there is
+    // none and corrects it where the file was copied or renamed.
     juce::Array<juce::File> setPresetNames (juce::Array<juce::File> files) const;
 
     // True when the file name is "Default" plus the preset extension, any case.

@@ -81,26 +81,70 @@ TEST (PresetManager, SortsIgnoringCaseWithDefaultPinned)
     EXPECT_EQ (namesOf (p.manager.sortThePresetsAlphabetically (files)), juce::StringArray ({ "z", "b", "c" }));
 }
 
-TEST (PresetManager, NamesAreAddedOnceAndNeverChanged)
+TEST (PresetManager, EveryPresetStoresItsFileNameAsItsName)
 {
-    PresetFolder p;
-    const auto plain = p.write ("Punchy");
-    const auto named = p.write ("Renamed", "<EXTRA id=\"CW_K27_PRESETNAME\" value=\"Original\"/>");
+    // A preset copied or renamed in the file manager still stores the name it
+    // was saved under; its own file name replaces it.
+    struct Case
+    {
+        const char* fileName;
+        const char* extras;
+        const char* key;      // the entry read back
+        const char* expected; // its value afterwards
+    };
+    const Case cases[] = {
+        { "Punchy", "", "cw_k27_presetname", "Punchy" },
+        { "copy of b", "<EXTRA id=\"cw_k27_presetname\" value=\"b\"/>", "cw_k27_presetname", "copy of b" },
+        { "Renamed", "<EXTRA id=\"CW_K27_PRESETNAME\" value=\"Original\"/>", "CW_K27_PRESETNAME", "Renamed" },
+        { "B", "<EXTRA id=\"cw_k27_presetname\" value=\"b\"/>", "cw_k27_presetname", "B" },
+        { "Empty name", "<EXTRA id=\"cw_k27_presetname\" value=\"\"/>", "cw_k27_presetname", "Empty name" },
+    };
 
-    auto files = p.manager.setPresetNames (p.ordered());
-    EXPECT_EQ (extra (plain, Globals::pPresetName), "Punchy");
-    EXPECT_EQ (extra (named, "CW_K27_PRESETNAME"), "Original");
-    EXPECT_EQ (extra (named, Globals::pPresetName), "<none>"); // no second entry
+    PresetFolder p;
+    for (const auto& c : cases)
+        p.write (c.fileName, c.extras);
+
+    // Twice, as every start and rescan does: the second pass changes nothing.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        p.manager.setPresetNames (p.ordered());
+
+        for (const auto& c : cases)
+        {
+            const auto file = p.folder.getChildFile (juce::String (c.fileName) + Globals::PresetExtention);
+            EXPECT_EQ (extra (file, c.key), c.expected) << c.fileName << ", pass " << pass;
+
+            auto xml = StateBlob::readFile (file);
+            ASSERT_NE (xml, nullptr) << c.fileName;
+            int entries = 0;
+            for (auto* child : xml->getChildIterator())
+                entries += PresetManager::isSetting (*child, Globals::pPresetName) ? 1 : 0;
+            EXPECT_EQ (entries, 1) << c.fileName << ", pass " << pass;
+        }
+    }
+
+    // Every entry of the name is corrected, not only the first.
+    const auto twice = p.write ("Twice", "<EXTRA id=\"cw_k27_presetname\" value=\"x\"/>"
+                                         "<EXTRA id=\"cw_k27_presetname\" value=\"y\"/>");
+    p.manager.setPresetNames (p.ordered());
+    juce::StringArray values;
+    auto xml = StateBlob::readFile (twice);
+    ASSERT_NE (xml, nullptr);
+    for (auto* child : xml->getChildIterator())
+        if (PresetManager::isSetting (*child, Globals::pPresetName))
+            values.add (child->getStringAttribute ("value"));
+    EXPECT_EQ (values, juce::StringArray ({ "Twice", "Twice" }));
 
     // A file without a stored index gets none.
-    p.manager.parseAndChangeTheIndexNumOFPresets (files);
+    const auto plain = p.folder.getChildFile ("Punchy" + Globals::PresetExtention);
+    p.manager.parseAndChangeTheIndexNumOFPresets (p.ordered());
     EXPECT_EQ (extra (plain, Globals::pPresetIndex), "<none>");
 }
 
 TEST (PresetManager, ForeignAndUnchangedFilesAreLeftByteIdentical)
 {
     PresetFolder p;
-    const auto foreign = p.write ("Foreign", indexEntry, "Other");
+    const auto foreign = p.write ("Foreign", indexEntry + "<EXTRA id=\"cw_k27_presetname\" value=\"b\"/>", "Other");
     const auto junk = p.folder.getChildFile ("Junk" + Globals::PresetExtention);
     junk.replaceWithText ("no blob here");
     const auto upToDate = p.write ("Kept", "<EXTRA id=\"cw_k27_presetname\" value=\"Kept\"/>");
