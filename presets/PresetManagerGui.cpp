@@ -484,9 +484,19 @@ void PresetManagerGui::comboBoxChanged (juce::ComboBox* box)
 
         if (presetBoxLAF.changedByUser != 0)
         {
-            loadFile (bytes);
+            const bool loaded = loadFile (bytes);
             clearRedDot();
             presetChanged = 1;
+
+            // The chosen file is the preset, whatever name and position it
+            // stores (a copy or a renamed file stores another preset's): the
+            // state takes its own, so the box below stays on it and Save and
+            // a reopened project find this very file.
+            if (loaded)
+            {
+                processor.setEXTRAState (index, Globals::pPresetIndex, Globals::pEXTRATree);
+                setPresetNameIntoParameters (PresetManager::presetNameOf (presetFiles.getReference (index)));
+            }
         }
 
         const auto text = storedPresetName();
@@ -518,7 +528,11 @@ void PresetManagerGui::presetMenuChanged()
     }
 }
 
-void PresetManagerGui::loadFile (const juce::MemoryBlock& bytes)
+bool PresetManagerGui::loadFile (const juce::MemoryBlock& bytes)
 {
+    // A refused blob (not a state of this plug-in) leaves the tree in place.
+    const juce::ScopedLock lock (processor.getStateLock());
+    const auto before = processor.apvts.state;
     processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    return processor.apvts.state != before;
 }

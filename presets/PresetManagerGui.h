@@ -105,7 +105,8 @@ private:
     void step (int delta);
     void selectQuietly (int itemId);
     void presetMenuChanged();
-    void loadFile (const juce::MemoryBlock& bytes);
+    // True when the bytes replaced the state.
+    bool loadFile (const juce::MemoryBlock& bytes);
     juce::String storedPresetName();
     void restorePresetName (const juce::var& previousName);
 

@@ -2,6 +2,7 @@
 
 #include "common/TestEnvironment.h"
 #include "laf/LafTestSupport.h"
+#include "presets/PresetManager.h"
 #include "presets/PresetManagerGui.h"
 #include "processor/Globals.h"
 #include "processor/PluginProcessor.h"
@@ -847,4 +848,182 @@ TEST_F (PresetBarTest, SaveAsStoresTheNewNameAndIndexInTheNewFileAndStepsFromIt)
         runQueuedCallbacks();
         EXPECT_EQ (bar->presetBox.getText(), "Ab");
     }
+}
+
+//==============================================================================
+// Presets copied or renamed in the file manager store another preset's name
+// (and position): the file the user chooses is still the one loaded, shown,
+// saved, stepped from and recalled.
+class CopiedPresetTest : public PresetRecallTest
+{
+protected:
+    // A copy of `from`'s file as the file manager makes it, bytes and all,
+    // with its own threshold so that a load shows which file was read.
+    void copyPreset (const juce::String& from, const juce::String& to, float ownThreshold)
+    {
+        auto xml = StateBlob::readFile (folder.getChildFile (from + Globals::PresetExtention));
+        ASSERT_NE (xml, nullptr);
+        auto* param = xml->getChildByAttribute ("id", PluginProcessor::paramThreshold);
+        ASSERT_NE (param, nullptr);
+        param->setAttribute ("value", ownThreshold);
+        ASSERT_TRUE (StateBlob::writeFile (folder.getChildFile (to + Globals::PresetExtention), StateBlob::fromXml (*xml)));
+    }
+
+    // What the popup does when the user picks an item.
+    void choose (const juce::String& name)
+    {
+        const int position = bar->presetFiles.indexOf (folder.getChildFile (name + Globals::PresetExtention));
+        ASSERT_GE (position, 0) << name << " is not listed";
+        userOpensMenu();
+        bar->presetBox.setSelectedId (position + 1, juce::sendNotificationAsync);
+        runQueuedCallbacks();
+    }
+
+    juce::String stateName() const
+    {
+        return processor->apvts.state.getChildWithProperty ("id", Globals::pPresetName).getProperty ("value").toString();
+    }
+
+    static float thresholdIn (const juce::File& file)
+    {
+        auto xml = StateBlob::readFile (file);
+        auto* param = xml != nullptr ? xml->getChildByAttribute ("id", PluginProcessor::paramThreshold) : nullptr;
+        return param != nullptr ? (float) param->getDoubleAttribute ("value") : 1.0f;
+    }
+};
+
+TEST_F (CopiedPresetTest, TheChosenFileIsLoadedShownSavedSteppedFromAndRecalled)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> beforeTheBarOpens, whileTheBarIsOpen;
+        juce::String chosen;
+        float loadedThreshold;
+        int position;
+        juce::String previous; // and its threshold
+        float previousThreshold;
+        juce::String mustStay; // a preset that Save must leave byte-identical
+    };
+
+    const Case cases[] = {
+        { "a copy of b", [this] { copyPreset ("b", "c", -4.0f); }, [] {}, "c", -4.0f, 3, "b", -3.0f, "b" },
+        { "b beside its copy", [this] { copyPreset ("b", "c", -4.0f); }, [] {}, "b", -3.0f, 2, "a", -2.0f, "c" },
+        { "b renamed", [this] { renamePreset ("b", "0b"); }, [] {}, "0b", -3.0f, 1, "Default", -1.0f, "a" },
+        { "a renamed to a name after b", [this] { renamePreset ("a", "x"); }, [] {}, "x", -2.0f, 2, "b", -3.0f, "b" },
+        { "a listed file replaced by a copy of b", [this] { copyPreset ("a", "c", -5.0f); },
+          [this] { copyPreset ("b", "c", -4.0f); }, "c", -4.0f, 3, "b", -3.0f, "b" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TearDown();
+        ASSERT_TRUE (folder.deleteRecursively());
+        SetUp(); // the start stores every preset's name in its file
+        messages.clear();
+        choosersOpened = 0;
+
+        c.beforeTheBarOpens();
+        makeBar();
+        runQueuedCallbacks();
+        c.whileTheBarIsOpen();
+
+        const auto chosenFile = folder.getChildFile (c.chosen + Globals::PresetExtention);
+        choose (c.chosen);
+
+        // Shown and loaded.
+        EXPECT_EQ (bar->presetBox.getText(), c.chosen);
+        EXPECT_EQ (bar->presetBox.getSelectedId(), c.position + 1);
+        EXPECT_FLOAT_EQ (threshold(), c.loadedThreshold);
+        EXPECT_EQ (stateName(), c.chosen);
+        EXPECT_EQ (storedIndex(), c.position);
+
+        // Save writes the chosen file, with its own name and position.
+        changeParameter (-21.0f);
+        const auto other = bytesOf (c.mustStay);
+        bar->buttonClicked (&bar->saveButton);
+        EXPECT_EQ (choosersOpened, 0);
+        EXPECT_TRUE (messages.empty());
+        EXPECT_EQ (bytesOf (c.mustStay), other);
+        EXPECT_FLOAT_EQ (thresholdIn (chosenFile), -21.0f);
+        EXPECT_EQ (storedValue (chosenFile, Globals::pPresetName).toString(), c.chosen);
+        EXPECT_EQ (storedValue (chosenFile, Globals::pPresetIndex).toString().getIntValue(), c.position);
+
+        // Previous and next step from the chosen file and back to it.
+        bar->buttonClicked (&bar->previousButton);
+        runQueuedCallbacks();
+        EXPECT_EQ (bar->presetBox.getText(), c.previous);
+        EXPECT_FLOAT_EQ (threshold(), c.previousThreshold);
+        bar->buttonClicked (&bar->nextButton);
+        runQueuedCallbacks();
+        EXPECT_EQ (bar->presetBox.getText(), c.chosen);
+        EXPECT_FLOAT_EQ (threshold(), -21.0f);
+
+        // A/B: the chosen preset put aside in the other slot and brought back
+        // (as the editor's switch does) is still itself.
+        juce::MemoryBlock slot;
+        processor->getStateInformation (slot);
+        bar->buttonClicked (&bar->previousButton);
+        runQueuedCallbacks();
+        processor->setStateInformation (slot.getData(), (int) slot.getSize());
+        EXPECT_EQ (stateName(), c.chosen);
+
+        // A project saved now reopens on the chosen preset.
+        juce::MemoryBlock project;
+        processor->getStateInformation (project);
+        EXPECT_EQ (reopen (project), c.chosen);
+        EXPECT_EQ (bar->presetBox.getText(), c.chosen);
+        EXPECT_FLOAT_EQ (threshold(), -21.0f);
+
+        // The rescan of the reopened bar left every file storing its own name.
+        for (const auto& file : bar->presetFiles)
+            EXPECT_EQ (storedValue (file, Globals::pPresetName).toString(), PresetManager::presetNameOf (file));
+    }
+}
+
+TEST_F (CopiedPresetTest, ANewInstanceStartsOnTheDefaultFileEvenWhenItIsACopy)
+{
+    // "Default" replaced by a copy of b, which stores b's name.
+    processor.reset();
+    copyPreset ("b", "Default", -6.0f);
+    processor = std::make_unique<PluginProcessor>();
+    EXPECT_FLOAT_EQ (threshold(), -6.0f);
+    EXPECT_EQ (stateName(), "Default");
+
+    makeBar();
+    runQueuedCallbacks();
+    EXPECT_EQ (bar->presetBox.getText(), "Default");
+
+    const auto b = bytesOf ("b");
+    changeParameter (-22.0f);
+    bar->buttonClicked (&bar->saveButton);
+    EXPECT_EQ (bytesOf ("b"), b);
+    EXPECT_FLOAT_EQ (thresholdIn (folder.getChildFile ("Default.Vorexpreset")), -22.0f);
+    EXPECT_EQ (storedValue (folder.getChildFile ("Default.Vorexpreset"), Globals::pPresetName).toString(), "Default");
+}
+
+TEST_F (CopiedPresetTest, AChosenFileOfAnotherPlugInNeitherLoadsNorLendsItsName)
+{
+    // Listed like a preset, but its state is not this plug-in's.
+    const auto foreign = folder.getChildFile ("Foreign.Vorexpreset");
+    ASSERT_TRUE (StateBlob::writeFile (foreign, StateBlob::fromXml (*juce::parseXML (
+        "<Other><PARAM id=\"trshld\" value=\"-8\"/><EXTRA id=\"cw_k27_presetname\" value=\"b\"/></Other>"))));
+    const auto foreignBytes = bytesOf ("Foreign");
+
+    makeBar();
+    runQueuedCallbacks();
+    bar->buttonClicked (&bar->nextButton); // "a"
+    runQueuedCallbacks();
+    ASSERT_EQ (bar->presetBox.getText(), "a");
+
+    choose ("Foreign");
+    EXPECT_FLOAT_EQ (threshold(), -2.0f);
+    EXPECT_EQ (stateName(), "a");
+    EXPECT_EQ (bar->presetBox.getText(), "a");
+
+    changeParameter (-24.0f);
+    bar->buttonClicked (&bar->saveButton);
+    EXPECT_EQ (bytesOf ("Foreign"), foreignBytes);
+    EXPECT_FLOAT_EQ (thresholdIn (folder.getChildFile ("a.Vorexpreset")), -24.0f);
 }
