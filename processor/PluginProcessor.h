@@ -258,30 +258,34 @@ public:
     // 4. Presets, settings and A/B
     PresetManager presetManager;
     juce::Array<juce::File> presetFileList;
+
+    // The modified marker. Every parameter change and editor-only setting
+    // raises it; timer 0 records it in the settings while the processor
+    // holds it. An editor that opens or takes up a loaded preset takes it
+    // over for a moment, so its own changes do not count as the user's, and
+    // hands it back, dropping what was raised meanwhile.
+    //
+    // Any thread: markModified, clearModified, isModified and
+    // isRecordingModifiedMarker (one atomic or one locked look each).
+    // Message thread only: takeOverModifiedMarker, handBackModifiedMarker
+    // and resumeModifiedMarker, which start or stop timer 0 and must not
+    // interleave with its callback. They check their thread in every build
+    // (MessageThreadCheck) and still act when the check fails.
+    void markModified() noexcept { redDot.store (true); }
+    void clearModified() noexcept { redDot.store (false); }
+    bool isModified() const noexcept { return redDot.load(); }
+    // Stops recording the marker.
+    void takeOverModifiedMarker();
+    // Drops the marker and records it again from now on.
+    void handBackModifiedMarker();
+    // Records the marker again if nobody holds it, keeping what was raised.
+    void resumeModifiedMarker();
+    bool isRecordingModifiedMarker() const noexcept { return isTimerRunning (0); }
+
+private:
     std::atomic<bool> redDot { false };
 
-    // The modified marker (redDot). Every parameter change and editor-only
-    // setting raises it; timer 0 records it in the settings while the
-    // processor holds it. An editor that opens or takes up a loaded preset
-    // takes it over for a moment, so its own changes do not count as the
-    // user's, and hands it back, dropping what was raised meanwhile. The
-    // editor and its panel go through these alone.
-    void markModified() noexcept { redDot = true; }
-    void clearModified() noexcept { redDot = false; }
-    bool isModified() const noexcept { return redDot.load(); }
-    void takeOverModifiedMarker() { stopTimer (0); }
-    void handBackModifiedMarker()
-    {
-        redDot = false;
-        startTimer (0, 400);
-    }
-    // Records the marker again if nobody holds it, keeping what was raised.
-    void resumeModifiedMarker()
-    {
-        if (! isTimerRunning (0))
-            startTimer (0, 400);
-    }
-    bool isRecordingModifiedMarker() const noexcept { return isTimerRunning (0); }
+public:
     juce::MemoryBlock abStates[2];
     int abIndex = 0;
     juce::UndoManager undoManager;

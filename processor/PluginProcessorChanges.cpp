@@ -190,7 +190,7 @@ const P::ChangeRow P::changeRows[] = {
 // applies it before the next block (applyPendingWork).
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    redDot = true;
+    markModified();
 
     const auto row = changeRowOf (parameterID);
     if (row < 0)

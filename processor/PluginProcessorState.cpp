@@ -1,8 +1,9 @@
 // The state the host stores: the parameter tree with its EXTRA settings,
-// the A/B slots and the start-up preset.
+// the A/B slots, the start-up preset and the hand-over of the modified marker.
 #include "PluginProcessor.h"
 
 #include "Globals.h"
+#include "MessageThreadCheck.h"
 #include "StateBlob.h"
 
 namespace
@@ -136,4 +137,26 @@ void PluginProcessor::loadStartupPreset()
         getStateInformation (abStates[1]);
         abIndex = 0;
     }
+}
+
+//==============================================================================
+// Timer 0 records the modified marker (see timerCallback).
+void PluginProcessor::takeOverModifiedMarker()
+{
+    MessageThreadCheck::check ("takeOverModifiedMarker");
+    stopTimer (0);
+}
+
+void PluginProcessor::handBackModifiedMarker()
+{
+    MessageThreadCheck::check ("handBackModifiedMarker");
+    clearModified();
+    startTimer (0, 400);
+}
+
+void PluginProcessor::resumeModifiedMarker()
+{
+    MessageThreadCheck::check ("resumeModifiedMarker");
+    if (! isTimerRunning (0))
+        startTimer (0, 400);
 }

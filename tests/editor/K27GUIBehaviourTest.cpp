@@ -425,11 +425,11 @@ TEST_F (PanelTest, EditorOnlyChangeReachesTheHostAtTheNextTick)
 
     const float before = parameterValue (P::pInfoDump);
     processor->infoDumpPending = false;
-    processor->redDot = false;
+    processor->clearModified();
 
     click (gui.meterColourButton);
     EXPECT_TRUE (processor->infoDumpPending.load());
-    EXPECT_TRUE (processor->redDot.load());
+    EXPECT_TRUE (processor->isModified());
     EXPECT_EQ (parameterValue (P::pInfoDump), before) << "nothing until the tick";
 
     tick (gui, K27GUI::panelTimer);
@@ -443,9 +443,9 @@ TEST_F (PanelTest, ModifiedMarkerGoesBackToTheProcessorAfterOneSecondOrWhenClose
     processor->stopTimer (0);
     {
         auto& gui = makePanel();
-        processor->redDot = true;
+        processor->markModified();
         tick (gui, K27GUI::handOverTimer);
-        EXPECT_FALSE (processor->redDot.load()) << "the marker raised while opening is dropped";
+        EXPECT_FALSE (processor->isModified()) << "the marker raised while opening is dropped";
         EXPECT_TRUE (processor->isTimerRunning (0));
         EXPECT_FALSE (gui.isTimerRunning (K27GUI::handOverTimer));
     }
@@ -457,7 +457,7 @@ TEST_F (PanelTest, ModifiedMarkerGoesBackToTheProcessorAfterOneSecondOrWhenClose
     panel.reset();
     EXPECT_TRUE (processor->isTimerRunning (0));
 
-    processor->redDot = true;
+    processor->markModified();
     processor->timerCallback (0);
     EXPECT_EQ (extra (Globals::pRedDotState), "1");
 }

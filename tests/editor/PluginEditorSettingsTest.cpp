@@ -246,7 +246,7 @@ TEST_F (EditorSettingsTest, SetDefaultSizeStoresTheWindowSizeInTheDefaultPresetO
         auto& e = openRecordedEditor();
         e.setSize (1500, 445);
         processor->infoDumpPending = false;
-        processor->redDot = false;
+        processor->clearModified();
         const auto untouched = { bytesOf (otherCase), bytesOf (foreign) }; // as the preset bar left them
         answerMenu (e, 23);
 
@@ -262,7 +262,7 @@ TEST_F (EditorSettingsTest, SetDefaultSizeStoresTheWindowSizeInTheDefaultPresetO
         EXPECT_EQ (extra (Globals::pWindowWidth), "1500");
         EXPECT_EQ (extra (Globals::pWindowHeight), "445");
         EXPECT_TRUE (processor->infoDumpPending.load());
-        EXPECT_TRUE (processor->redDot.load());
+        EXPECT_TRUE (processor->isModified());
 
         auto expected = untouched.begin();
         for (const auto& f : { otherCase, foreign })
@@ -345,7 +345,7 @@ TEST_F (EditorSettingsTest, TheThemeComesFromTheOptionOrElseThePresetIgnoringCas
         // Nothing marks the preset as modified when the theme is applied again.
         tick (e, PluginEditor::handOverTimer);
         e.checkTheme();
-        EXPECT_FALSE (processor->redDot.load()) << what;
+        EXPECT_FALSE (processor->isModified()) << what;
     }
 }
 
@@ -409,7 +409,7 @@ TEST_F (EditorSettingsTest, ChoosingDarkRewritesEveryPresetAndANewInstanceOpensD
     const auto foreignBytes = bytesOf (foreign);
 
     auto& e = openRecordedEditor();
-    processor->redDot = false;
+    processor->clearModified();
     tick (e, PluginEditor::handOverTimer);
     answerMenu (e, 25);
 
@@ -421,7 +421,7 @@ TEST_F (EditorSettingsTest, ChoosingDarkRewritesEveryPresetAndANewInstanceOpensD
     EXPECT_EQ (extra (Globals::pThemeOpt), "dark");
     EXPECT_EQ (e.gui.theme, Globals::dark);
     EXPECT_TRUE (processor->infoDumpPending.load());
-    EXPECT_FALSE (processor->redDot.load());
+    EXPECT_FALSE (processor->isModified());
     EXPECT_TRUE (failures.isEmpty());
 
     // A new instance starts from the Default preset and opens dark.

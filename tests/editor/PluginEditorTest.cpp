@@ -464,9 +464,9 @@ TEST_F (EditorWindowTest, APresetLoadedFromTheBarResynchronisesThePanelAtTheNext
     // The editor's own changes within the second raise no modified marker.
     EXPECT_FALSE (processor->isTimerRunning (0));
     EXPECT_TRUE (e.isTimerRunning (PluginEditor::handOverTimer));
-    processor->redDot = true;
+    processor->markModified();
     tick (e, PluginEditor::handOverTimer);
-    EXPECT_FALSE (processor->redDot.load());
+    EXPECT_FALSE (processor->isModified());
     EXPECT_TRUE (processor->isTimerRunning (0));
     EXPECT_FALSE (e.isTimerRunning (PluginEditor::handOverTimer));
     processor->timerCallback (0);

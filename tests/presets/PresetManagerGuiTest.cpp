@@ -391,7 +391,7 @@ TEST_F (PresetBarTest, SaveAsWritesListsSelectsAndLoadsTheNewPreset)
     EXPECT_EQ (counter.loads, 1);
     EXPECT_FLOAT_EQ (threshold(), -13.0f);
     EXPECT_FALSE (redDotState());
-    EXPECT_FALSE (processor->redDot.load());
+    EXPECT_FALSE (processor->isModified());
     EXPECT_TRUE (processor->infoDumpPending.load());
 }
 

@@ -421,7 +421,7 @@ TEST_F (ChainTest, ParameterChangeFromAnotherThreadReachesTheDSPOnlyAtTheNextBlo
     host.join();
 
     EXPECT_FLOAT_EQ (p.threshold.get(), -20.0f); // the mirror at once
-    EXPECT_TRUE (p.redDot.load());
+    EXPECT_TRUE (p.isModified());
     EXPECT_EQ (p.compressor->getThreshold(), 0.0); // the DSP not yet
     EXPECT_TRUE (p.hasPendingWork());
 

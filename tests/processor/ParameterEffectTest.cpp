@@ -206,9 +206,9 @@ TEST_F (ParameterEffect, ChangingAnyParameterChangesTheOutputOrItsDspSetting)
         run (*unchanged, first, { blockSize });
         run (*changed, first, { blockSize });
 
-        changed->redDot = false;
+        changed->clearModified();
         parameter.setValueNotifyingHost (parameter.convertTo0to1 (row.value));
-        EXPECT_TRUE (changed->redDot.load());
+        EXPECT_TRUE (changed->isModified());
 
         const auto outUnchanged = run (*unchanged, second, { blockSize });
         const auto outChanged = run (*changed, second, { blockSize });

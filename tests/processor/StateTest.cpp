@@ -160,21 +160,21 @@ TEST_F (ProcessorTest, ExtraSettingsGetAndSet)
 TEST_F (ProcessorTest, ModifiedMarkerAndTimers)
 {
     PluginProcessor p;
-    p.redDot = false;
+    p.clearModified();
 
     p.parameterChanged ("no-such-id", 1.0f);
-    EXPECT_TRUE (p.redDot.load());
+    EXPECT_TRUE (p.isModified());
 
     p.timerCallback (0);
-    EXPECT_FALSE (p.redDot.load());
+    EXPECT_FALSE (p.isModified());
     EXPECT_EQ ((int) p.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree), 1);
 
     setValue (p, "ratio", 3.0f);
-    EXPECT_TRUE (p.redDot.load());
+    EXPECT_TRUE (p.isModified());
     EXPECT_FLOAT_EQ (p.ratio.get(), 3.0f);
 
     p.prepareToPlay (48000.0, 256);
-    EXPECT_TRUE (p.redDot.load()); // the replay counts as changes
+    EXPECT_TRUE (p.isModified()); // the replay counts as changes
 
     p.inPeakHoldLeft = 0.5f;
     p.outPeakHoldRight = 0.7f;
