@@ -195,6 +195,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     for (auto* line : { &inputStageDelay, &outputStageDelay, &bypassDelay })
         line->prepare (processSpec, maxLatency);
+    midSideDelay.prepare ({ sampleRate, (juce::uint32) maxBlock, 2 }, maxLatency);
 
     updateOS();
 
@@ -257,8 +258,9 @@ void PluginProcessor::resetChainState() noexcept
     vintageInputOversampler->reset();
     vintageOutputOversampler->reset();
 
-    for (auto* line : { &inputStageDelay, &outputStageDelay, &bypassDelay })
+    for (auto* line : { &inputStageDelay, &outputStageDelay, &bypassDelay, &midSideDelay })
         line->reset();
+    midSideDelayRan = false;
 
     // Start at the current settings rather than ramping towards them.
     dryWetMixer->mixer.reset();

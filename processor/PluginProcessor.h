@@ -342,6 +342,12 @@ public:
     float o2CompensationGain = 1.0f;
     float soulCompensationDb = 0.0f, soulCompensation = 1.0f; // the last SOUL level compensation and its factor
     MDelayLine inputStageDelay, outputStageDelay, bypassDelay;
+    // Mid and side (channels 0 and 1) delayed by the stage latencies, so the
+    // half a mid or side mode leaves untouched meets the oversampled one in
+    // time. It runs only in those modes with oversampling on, and starts from
+    // silence whenever it did not run in the block before.
+    MDelayLine midSideDelay;
+    bool midSideDelayRan = false;
     std::unique_ptr<OversamplerFactory::Oversampler> inputOversamplers[4], outputOversamplers[4];
     int oversamplingIndex = 0;
     std::unique_ptr<OverSampling> vintageInputOversampler, vintageOutputOversampler;

@@ -363,6 +363,7 @@ void PluginProcessor::updateOS()
     }
 
     bypassDelay.setDelayInSamples (total);
+    midSideDelay.setDelayInSamples (total);
 
     // Reported by the message thread (timer 12), or by prepareToPlay.
     if (total != computedLatency)

@@ -60,6 +60,11 @@ void PluginProcessor::processDynamics() noexcept
 
     const auto modOn = s.modSaturation > 0.5f;
     float sumDb = 0.0f;
+
+    // A mid or side mode keeps channel 0 of the pair alone, so the meter
+    // shows that channel's reduction: the one applied.
+    const auto meteredChannels = wet.getNumChannels() >= 2 && (s.midSide == 1.0f || s.midSide == 2.0f)
+                               ? 1 : wet.getNumChannels();
     bool limited = grLimitReached.load (std::memory_order_relaxed) != 0;
 
     // In chunks: the gains and the MOD volumes they call for sample by
@@ -95,7 +100,8 @@ void PluginProcessor::processDynamics() noexcept
     {
         for (int ch = 0; ch < 2; ++ch)
         {
-            sumDb += MCompressor<double>::sumOfDecibels (compressorGains.getReadPointer (ch + 2), n);
+            if (ch < meteredChannels)
+                sumDb += MCompressor<double>::sumOfDecibels (compressorGains.getReadPointer (ch + 2), n);
             MCompressor<double>::applyGains (wet.getWritePointer (ch), compressorGains.getReadPointer (ch), n);
         }
 
@@ -112,6 +118,7 @@ void PluginProcessor::processDynamics() noexcept
         const auto* key = keyChannels > ch ? keyBuffer.getReadPointer (ch) : nullptr;
         const auto* gains = pairs ? compressorGains.getReadPointer (ch) : nullptr;
         const auto* gainsdB = pairs ? compressorGains.getReadPointer (ch + 2) : nullptr;
+        const auto metered = gainsdB == nullptr && ch < meteredChannels;
 
         for (int start = 0; start < n; start += chunk)
         {
@@ -127,7 +134,7 @@ void PluginProcessor::processDynamics() noexcept
 
                 // The compressor gives each gain's decibels with it.
                 const auto gDb = gainsdB != nullptr ? gainsdB[i] : compressor->currentGaindB;
-                if (gainsdB == nullptr)
+                if (metered)
                     sumDb += gDb;
 
                 if (modOn)
@@ -148,7 +155,7 @@ void PluginProcessor::processDynamics() noexcept
 
     grLimitReached.store (limited ? 1 : 0, std::memory_order_relaxed);
 
-    const auto count = wet.getNumChannels() * n;
+    const auto count = meteredChannels * n;
     const auto average = count > 0 ? -sumDb / (float) count : 0.0f;
 
     gainReductionSmoother.skip (n);

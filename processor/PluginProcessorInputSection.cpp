@@ -192,9 +192,9 @@ void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexc
         processClipper (keyBuffer);
 
     // Mid and side are read only in a mid or side mode, within this block.
-    const auto splitsMidSide = s.midSide == 1.0f || s.midSide == 2.0f;
+    const auto splitsMidSide = c >= 2 && (s.midSide == 1.0f || s.midSide == 2.0f);
 
-    if (c >= 2 && splitsMidSide)
+    if (splitsMidSide)
     {
         midBuffer.setSize (c, n, false, false, true);
         sideBuffer.setSize (c, n, false, false, true);
@@ -209,17 +209,45 @@ void PluginProcessor::processInputSection (juce::AudioBuffer<double>& dry) noexc
             side[i] = (double) (float) ((left[i] - right[i]) * 0.5);
         }
 
+        const auto* half = s.midSide == 1.0f ? mid : side;
+        for (int ch = 0; ch < c; ++ch)
+            wet.copyFrom (ch, 0, half, n);
+
+        // The compressor listens to the half it compresses: the key's mid or
+        // side on both its channels, whichever signal the key comes from.
+        if (keyBuffer.getNumChannels() >= 2)
+        {
+            auto* key0 = keyBuffer.getWritePointer (0);
+            auto* key1 = keyBuffer.getWritePointer (1);
+            const auto sign = s.midSide == 1.0f ? 1.0 : -1.0;
+
+            for (int i = 0; i < n; ++i)
+                key0[i] = (key0[i] + sign * key1[i]) * 0.5;
+
+            for (int ch = 1; ch < keyBuffer.getNumChannels(); ++ch)
+                keyBuffer.copyFrom (ch, 0, keyBuffer, 0, 0, n);
+        }
+
+        // The other half skips the oversampled stages: it waits as long as
+        // they take, with its history kept across a switch between mid and side.
+        if (activeOversampling != StageOversampling::none)
+        {
+            if (! midSideDelayRan)
+                midSideDelay.reset();
+
+            double* pair[] = { mid, side };
+            juce::AudioBuffer<double> both (pair, 2, n);
+            midSideDelay.process (both);
+        }
+
         for (int ch = 1; ch < c; ++ch)
         {
             midBuffer.copyFrom (ch, 0, midBuffer, 0, 0, n);
             sideBuffer.copyFrom (ch, 0, sideBuffer, 0, 0, n);
         }
-
-        if (s.midSide == 1.0f)
-            copyInto (wet, midBuffer);
-        else if (s.midSide == 2.0f)
-            copyInto (wet, sideBuffer);
     }
+
+    midSideDelayRan = splitsMidSide && activeOversampling != StageOversampling::none;
 
     processTransformer (true);
 

@@ -55,6 +55,14 @@ protected:
         p.timerCallback (12);
     }
 
+    // Fully wet, and nothing in the wet path that is not linear.
+    static void linearWetChain (PluginProcessor& p)
+    {
+        setValue (p, PluginProcessor::paramMix, 0.0f);
+        setValue (p, PluginProcessor::paramSoulSlider, 0.0f);
+        setValue (p, PluginProcessor::paramClipperPosClickableSlider, 4.0f);
+    }
+
     static void expectDelayedCopy (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
                                    int latency, const std::string& what)
     {
@@ -598,4 +606,272 @@ TEST_F (ChainTest, InputMetersReadEachChannelOfTheInput)
             EXPECT_NEAR (p.inRmsLeft.load(), sineRmsDb (leftAmplitude), 0.05);
             EXPECT_NEAR (p.inRmsRight.load(), sineRmsDb (rightAmplitude), 0.05);
         }
+}
+
+//==============================================================================
+// Mid/side. A mid or side mode sends one half of the pair through the
+// oversampled stages and leaves the other, which meets it again after them.
+namespace
+{
+    // Different noise in the mid and in the side: left = m + s, right = m - s.
+    struct MidSidePair
+    {
+        juce::AudioBuffer<float> mid, side, input;
+    };
+
+    MidSidePair midSidePair (int length)
+    {
+        MidSidePair pair { noise (1, length, 21u, 0.25f), noise (1, length, 22u, 0.25f), juce::AudioBuffer<float> (4, length) };
+        pair.input.clear();
+        for (int i = 0; i < length; ++i)
+        {
+            pair.input.setSample (0, i, pair.mid.getSample (0, i) + pair.side.getSample (0, i));
+            pair.input.setSample (1, i, pair.mid.getSample (0, i) - pair.side.getSample (0, i));
+        }
+        return pair;
+    }
+
+    // The output's mid (half 0) or side (half 1).
+    double halfOf (const juce::AudioBuffer<float>& output, int half, int i)
+    {
+        const auto l = (double) output.getSample (0, i), r = (double) output.getSample (1, i);
+        return half == 0 ? (l + r) * 0.5 : (l - r) * 0.5;
+    }
+
+    // Where the input half lies in the output half: the lag of the largest
+    // cross-correlation.
+    int lagOf (const juce::AudioBuffer<float>& output, int half, const juce::AudioBuffer<float>& input, int from, int to)
+    {
+        int best = 0;
+        double bestSum = -1.0;
+        for (int lag = 0; lag <= 300; ++lag)
+        {
+            double sum = 0.0;
+            for (int i = from; i < to; ++i)
+                sum += halfOf (output, half, i) * input.getSample (0, i - lag);
+            if (sum > bestSum)
+            {
+                bestSum = sum;
+                best = lag;
+            }
+        }
+        return best;
+    }
+
+    // The largest difference between the output half and the input half
+    // `delay` samples earlier (silence before the input starts), over [from, to).
+    double untouchedError (const juce::AudioBuffer<float>& output, int half, const juce::AudioBuffer<float>& input,
+                           int delay, int from, int to, int inputStart = 0)
+    {
+        double largest = 0.0;
+        for (int i = from; i < to; ++i)
+        {
+            const auto expected = i - delay >= inputStart ? (double) input.getSample (0, i - delay) : 0.0;
+            largest = juce::jmax (largest, std::abs (halfOf (output, half, i) - expected));
+        }
+        return largest;
+    }
+}
+
+TEST_F (ChainTest, MidAndSideEachComeOutAtTheReportedLatencyInEveryChannelAndOversamplingMode)
+{
+    // The half a mode leaves untouched is the input's half delayed by the
+    // reported latency, to rounding. A processed half comes out where the
+    // wet path's impulse peaks: at the latency, or a sample early where the
+    // 4x stages' fractional delays spread the impulse (HD at 96 kHz).
+    constexpr int length = 8192, from = 1024;
+    const auto pair = midSidePair (length);
+    const char* modeNames[] = { "DI", "MID", "SIDE" };
+
+    for (const auto rate : { 48000.0, 96000.0 })
+        for (const auto& os : oversamplingModes)
+            for (int ms = 0; ms < 3; ++ms)
+            {
+                SCOPED_TRACE (std::string (modeNames[ms]) + ", oversampling " + os.name + " at " + std::to_string ((int) rate));
+                PluginProcessor p;
+                linearWetChain (p);
+                setValue (p, PluginProcessor::paramDiMidSideClickableSlider, (float) ms);
+                setValue (p, PluginProcessor::paramOversamplingButton, os.on);
+                setValue (p, PluginProcessor::paramOversamplingTypeSlider, os.type);
+                prepare (p, rate);
+                const auto latency = p.getLatencySamples();
+                const auto output = run (p, pair.input, randomBlockSizes (5u + (unsigned) ms));
+
+                for (int half = 0; half < 2; ++half)
+                {
+                    const auto& in = half == 0 ? pair.mid : pair.side;
+                    const auto untouched = (ms == 1 && half == 1) || (ms == 2 && half == 0);
+
+                    if (untouched)
+                        EXPECT_LT (untouchedError (output, half, in, latency, 0, length), 1.0e-6) << "half " << half;
+                    else
+                        EXPECT_NEAR (lagOf (output, half, in, from, length), latency, os.on != 0.0f && os.type == 2.0f ? 1 : 0)
+                            << "half " << half;
+                }
+            }
+}
+
+TEST_F (ChainTest, MidSideDelayCarriesItsHistoryAcrossModeSwitches)
+{
+    // MID, then SIDE, then DI, then MID again, each for a stretch of blocks.
+    // Across MID to SIDE the mid, now the untouched half, goes on from the
+    // samples it had; after DI the side starts from silence, with nothing
+    // left from before.
+    constexpr int stretch = 4096;
+    const auto pair = midSidePair (4 * stretch);
+    const float modes[] = { 1.0f, 2.0f, 0.0f, 1.0f };
+
+    for (const auto& os : oversamplingModes)
+    {
+        if (os.on == 0.0f)
+            continue;
+
+        SCOPED_TRACE (os.name);
+        PluginProcessor p;
+        linearWetChain (p);
+        setValue (p, PluginProcessor::paramOversamplingButton, os.on);
+        setValue (p, PluginProcessor::paramOversamplingTypeSlider, os.type);
+        prepare (p, 48000.0);
+        const auto latency = p.getLatencySamples();
+
+        juce::AudioBuffer<float> output (2, 4 * stretch);
+        for (int k = 0; k < 4; ++k)
+        {
+            setValue (p, PluginProcessor::paramDiMidSideClickableSlider, modes[k]);
+            juce::AudioBuffer<float> piece (4, stretch);
+            for (int ch = 0; ch < 4; ++ch)
+                piece.copyFrom (ch, 0, pair.input, ch, k * stretch, stretch);
+            const auto out = run (p, piece, { 300, 512, 77 });
+            for (int ch = 0; ch < 2; ++ch)
+                output.copyFrom (ch, k * stretch, out, ch, 0, stretch);
+        }
+
+        EXPECT_LT (untouchedError (output, 1, pair.side, latency, 0, stretch), 1.0e-6) << "side in the first MID stretch";
+        EXPECT_LT (untouchedError (output, 0, pair.mid, latency, stretch, 2 * stretch), 1.0e-6) << "mid right after the switch to SIDE";
+        EXPECT_LT (untouchedError (output, 1, pair.side, latency, 3 * stretch, 4 * stretch, 3 * stretch), 1.0e-6)
+            << "side after DI: silence, then the side from the switch on";
+    }
+}
+
+TEST_F (ChainTest, MidSideCompressorListensToTheHalfItCompresses)
+{
+    // A loud tone on one channel only, of the main input or of the side
+    // chain: its mid and its side are the same on either channel but for the
+    // side's sign. Mirrored, the output mirrors too (with the side chain the
+    // main input stays, and so does the output), and the meter reads the
+    // same reduction, the one the kept half receives.
+    struct Case { const char* what; float sideChain, midSide; };
+    const Case cases[] = { { "own key, MID", 0.0f, 1.0f }, { "own key, SIDE", 0.0f, 2.0f },
+                           { "side chain, MID", 1.0f, 1.0f }, { "side chain, SIDE", 1.0f, 2.0f } };
+    constexpr int length = 24000, from = 12000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto ownKey = c.sideChain == 0.0f;
+        const auto half = c.midSide == 1.0f ? 0 : 1;
+
+        // The loud tone on channel `loud` (0 or 1); with the side chain on,
+        // the main input is quieter noise, below the threshold.
+        auto inputWith = [&] (int loud)
+        {
+            auto input = noise (4, length, 31u, ownKey ? 0.0f : 0.02f);
+            input.clear (2, 0, length);
+            input.clear (3, 0, length);
+            const auto toneChannel = (ownKey ? 0 : 2) + loud;
+            for (int i = 0; i < length; ++i)
+                input.setSample (toneChannel, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 750.0 * i / 48000.0));
+            return input;
+        };
+
+        struct Result { juce::AudioBuffer<float> input, output; float meter; };
+        auto runWith = [&] (int loud)
+        {
+            PluginProcessor p;
+            linearWetChain (p);
+            setValue (p, PluginProcessor::paramSideChainButton, c.sideChain);
+            setValue (p, PluginProcessor::paramDiMidSideClickableSlider, c.midSide);
+            setValue (p, PluginProcessor::paramThreshold, -40.0f);
+            setValue (p, PluginProcessor::paramRatio, 4.0f);
+            setValue (p, PluginProcessor::paramAttackTime, 0.01f);
+            setValue (p, PluginProcessor::paramReleaseTime, 0.5f);
+            makeReproducible (p);
+            prepare (p, 48000.0);
+            auto input = inputWith (loud);
+            auto output = run (p, input, { 512 });
+            return Result { std::move (input), std::move (output), p.gainReductionDb.load() };
+        };
+
+        const auto left = runWith (0), right = runWith (1);
+
+        double largest = 0.0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                largest = juce::jmax (largest, std::abs ((double) left.output.getSample (ch, i)
+                                                         - (double) right.output.getSample (ownKey ? 1 - ch : ch, i)));
+        EXPECT_LT (largest, 1.0e-6);
+        EXPECT_NEAR (left.meter, right.meter, 0.01f);
+
+        // The reduction the kept half receives, over the last half second:
+        // its level in against its level out (SOUL at 0 adds 0.1 dB).
+        double in = 0.0, out = 0.0;
+        for (int i = from; i < length; ++i)
+        {
+            const auto l = (double) left.input.getSample (0, i), r = (double) left.input.getSample (1, i);
+            in += juce::square (half == 0 ? (l + r) * 0.5 : (l - r) * 0.5);
+            out += juce::square (halfOf (left.output, half, i));
+        }
+        const auto applied = 10.0 * std::log10 (in / out) + 0.1;
+        EXPECT_GT (applied, 6.0);
+        EXPECT_NEAR (left.meter, applied, 0.3);
+    }
+}
+
+TEST_F (ChainTest, MidModeMeterShowsTheReductionOfTheKeptHalfRightAfterTheSwitch)
+{
+    // A loud tone on the right. In DI the right channel's envelope rises
+    // high; switched to MID, the left channel's falls into step with the
+    // mid at once while the right one takes its slow release. The mid keeps
+    // the left channel's gain, and the meter shows that gain.
+    constexpr int block = 512;
+    PluginProcessor p;
+    linearWetChain (p);
+    setValue (p, PluginProcessor::paramThreshold, -40.0f);
+    setValue (p, PluginProcessor::paramRatio, 4.0f);
+    setValue (p, PluginProcessor::paramAttackTime, 0.005f);
+    setValue (p, PluginProcessor::paramReleaseTime, 2.5f);
+    makeReproducible (p);
+    prepare (p, 48000.0);
+
+    juce::AudioBuffer<float> input (4, 200 * block);
+    input.clear();
+    for (int i = 0; i < input.getNumSamples(); ++i)
+        input.setSample (1, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 750.0 * i / 48000.0));
+
+    juce::MidiBuffer midi;
+    for (int k = 0; k < 200; ++k)
+    {
+        if (k == 100)
+            setValue (p, PluginProcessor::paramDiMidSideClickableSlider, 1.0f);
+
+        juce::AudioBuffer<float> piece (4, block);
+        for (int ch = 0; ch < 4; ++ch)
+            piece.copyFrom (ch, 0, input, ch, k * block, block);
+        p.processBlock (piece, midi);
+
+        // A tenth of a second after the switch, the right channel's
+        // envelope still lies dB above the left one's.
+        if (k == 110)
+        {
+            double in = 0.0, out = 0.0;
+            for (int i = 0; i < block; ++i)
+            {
+                in += juce::square (0.5 * (double) input.getSample (1, k * block + i));
+                out += juce::square (0.5 * ((double) piece.getSample (0, i) + piece.getSample (1, i)));
+            }
+            const auto applied = 10.0 * std::log10 (in / out) + 0.1;
+            EXPECT_GT (applied, 6.0);
+            EXPECT_NEAR (p.gainReductionDb.load(), applied, 0.3);
+        }
+    }
 }
