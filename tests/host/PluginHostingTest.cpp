@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "common/TestEnvironment.h"
@@ -194,6 +196,121 @@ TEST_P (HostedPlugin, ProcessesABlock)
             ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
 
     plugin->releaseResources();
+}
+
+// The delay a host compensates is the one the plug-in reports: the wet
+// path's delay across the audible band, and exactly the dry path's, in every
+// oversampling mode at the common rates, so that a partial mix and the delta
+// signal null. The wet path's delay is read from the phase of its impulse
+// response at 1 and 5 kHz. Its impulse peak can lie elsewhere: the 4x stages
+// (HD at 88.2 and 96 kHz) make their latency whole with fractional-delay
+// all-passes, whose smear puts the peak a sample early though the signal
+// below 10 kHz is delayed by the latency to a tenth of a sample; and the own
+// 2x type leads by half a sample, which it keeps by design.
+//
+// The VST3 alone: the LV2 client reports a latency changed by a parameter
+// only from a message-thread timer, which a test that never waits cannot run.
+TEST (HostedLatency, VST3ReportsTheDelayOfItsWetAndDryPathsInEveryModeAndRate)
+{
+    juce::VST3PluginFormat format;
+    const auto description = describeVst3 (format);
+    ASSERT_NE (description, nullptr);
+
+    struct Mode { const char* name; float on, type, lead; };
+    const Mode modes[] = { { "off", 0.0f, 0.0f, 0.0f }, { "Vint.", 1.0f, 0.0f, 0.5f }, { "Intel.", 1.0f, 0.5f, 0.0f }, { "HD", 1.0f, 1.0f, 0.0f } };
+    const double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+    constexpr int block = 512, length = 8 * block, at = 1000;
+
+    for (const auto rate : rates)
+        for (const auto& mode : modes)
+        {
+            const auto what = std::string (mode.name) + " at " + std::to_string ((int) rate);
+            juce::String error;
+            auto plugin = format.createInstanceFromDescription (*description, rate, block, error);
+            ASSERT_NE (plugin, nullptr) << error;
+            auto set = [&] (const char* name, float value)
+            {
+                for (auto* parameter : plugin->getParameters())
+                    if (parameter->getName (100) == name)
+                        return parameter->setValue (value);
+                ADD_FAILURE() << "no parameter " << name;
+            };
+
+            // Settings reach the plug-in with the audio, so a block carries
+            // them; preparing again reports at once the latency they call for
+            // (hosts skip a prepare for the same rate and size unless the
+            // plug-in was released). A tenth of a second of silence lets the
+            // mix settle before the signal.
+            const auto channels = juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+            const auto settle = (int) std::ceil (0.1 * rate / block) * block;
+            juce::MidiBuffer midi;
+            auto runWith = [&] (float dryShare, const juce::AudioBuffer<float>& input)
+            {
+                set ("Mix", dryShare);
+                set ("SOUL", 0.0f);
+                set ("OS SW.", mode.on);
+                set ("OS TYPE", mode.type);
+                plugin->prepareToPlay (rate, block);
+                juce::AudioBuffer<float> carrier (channels, block);
+                carrier.clear();
+                plugin->processBlock (carrier, midi);
+                plugin->releaseResources();
+                plugin->prepareToPlay (rate, block);
+                editortest::runQueuedCallbacks();
+
+                juce::AudioBuffer<float> output (2, length);
+                for (int start = -settle; start < length; start += block)
+                {
+                    juce::AudioBuffer<float> piece (channels, block);
+                    piece.clear();
+                    if (start >= 0)
+                        for (int ch = 0; ch < 2; ++ch)
+                            piece.copyFrom (ch, 0, input, ch, start, block);
+                    plugin->processBlock (piece, midi);
+                    if (start >= 0)
+                        for (int ch = 0; ch < 2; ++ch)
+                            output.copyFrom (ch, start, piece, ch, 0, block);
+                }
+                return output;
+            };
+
+            juce::AudioBuffer<float> impulse (2, length);
+            impulse.clear();
+            impulse.setSample (0, at, 0.5f);
+            impulse.setSample (1, at, 0.5f);
+            const auto wet = runWith (0.0f, impulse);
+            const auto latency = plugin->getLatencySamples();
+            if (mode.on == 0.0f)
+                EXPECT_EQ (latency, 0) << what;
+
+            // The phase delay at f, unwrapped around the impulse peak.
+            const auto* data = wet.getReadPointer (0);
+            const auto peak = (int) (std::max_element (data, data + length, [] (float a, float b) { return std::abs (a) < std::abs (b); }) - data) - at;
+            auto delayAt = [&] (double frequency)
+            {
+                const auto w = juce::MathConstants<double>::twoPi * frequency / rate;
+                std::complex<double> response;
+                for (int i = at; i < length; ++i)
+                    response += (double) data[i] * std::polar (1.0, -w * (i - at - peak));
+                return peak - std::arg (response) / w;
+            };
+            for (const auto frequency : { 1000.0, 5000.0 })
+                EXPECT_NEAR (delayAt (frequency), latency - mode.lead, 0.1) << what << ", " << frequency << " Hz";
+
+            juce::AudioBuffer<float> noise (2, length);
+            juce::Random random (7);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < length; ++i)
+                    noise.setSample (ch, i, random.nextFloat() - 0.5f);
+            const auto dry = runWith (1.0f, noise);
+            EXPECT_EQ (plugin->getLatencySamples(), latency) << what;
+            int mismatches = 0;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < length; ++i)
+                    if (dry.getSample (ch, i) != (i >= latency ? noise.getSample (ch, i - latency) : 0.0f))
+                        ++mismatches;
+            EXPECT_EQ (mismatches, 0) << what << ": the dry path is not the input delayed by the reported latency";
+        }
 }
 
 // A host opens the editor in a window of its own, resizes it and closes it.
