@@ -13,6 +13,7 @@
 //                                      prints how far the two renders differ; with
 //                                      the option, fails unless they are the same
 //                                      bit for bit
+//   vorex_render show INDEX...         prints the parameter values of settings
 
 #include "PinkNoise.h"
 #include "processor/PluginProcessor.h"
@@ -53,19 +54,36 @@ namespace
 
     bool exactGainLaw = false;
 
-    std::vector<float> renderSetting (int index)
+    // Every parameter at a random place in its range, bypass off.
+    void drawParameters (PluginProcessor& p, std::mt19937& rng)
     {
-        std::mt19937 rng ((unsigned) (1000 + index));
         std::uniform_real_distribution<float> uniform (0.0f, 1.0f);
-
-        PluginProcessor p;
-        p.setRandomSeed (index);
-
-        // Every parameter at a random place in its range, bypass off.
         for (auto* parameter : p.getParameters())
             parameter->setValueNotifyingHost (uniform (rng));
         if (auto* bypass = p.apvts.getParameter (PluginProcessor::paramBypassButton))
             bypass->setValueNotifyingHost (0.0f);
+    }
+
+    // Prints a setting's parameter values, one "ID value" a line.
+    int show (int index)
+    {
+        std::mt19937 rng ((unsigned) (1000 + index));
+        PluginProcessor p;
+        drawParameters (p, rng);
+        std::printf ("setting %d\n", index);
+        for (const auto& id : p.parameterIDs)
+            if (auto* parameter = p.apvts.getParameter (id))
+                std::printf ("%s %g\n", id.toRawUTF8(), (double) parameter->convertFrom0to1 (parameter->getValue()));
+        return 0;
+    }
+
+    std::vector<float> renderSetting (int index)
+    {
+        std::mt19937 rng ((unsigned) (1000 + index));
+
+        PluginProcessor p;
+        p.setRandomSeed (index);
+        drawParameters (p, rng);
 
         const int blockSizes[] = { 64, 128, 480, 512 };
         const auto blockSize = blockSizes[index % 4];
@@ -166,9 +184,12 @@ int main (int argc, char** argv)
     if (argc >= 4 && juce::String (argv[1]) == "compare")
         return compare (argv[2], argv[3], argc >= 5 && juce::String (argv[4]) == "--identical");
 
-    if (argc < 3 || juce::String (argv[1]) != "render")
+    const auto showing = argc >= 3 && juce::String (argv[1]) == "show";
+
+    if (argc < 3 || (juce::String (argv[1]) != "render" && ! showing))
     {
-        std::fprintf (stderr, "usage: vorex_render render FILE [COUNT] [--exact-gain-law] | vorex_render compare A B [--identical]\n");
+        std::fprintf (stderr, "usage: vorex_render render FILE [COUNT] [--exact-gain-law] | vorex_render compare A B [--identical]"
+                              " | vorex_render show INDEX...\n");
         return 2;
     }
 
@@ -178,6 +199,14 @@ int main (int argc, char** argv)
     const auto documents = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorex-render", "");
     documents.createDirectory();
     setenv ("K27_VOREX_DOCUMENTS_DIR", documents.getFullPathName().toRawUTF8(), 1);
+
+    if (showing)
+    {
+        for (int i = 2; i < argc; ++i)
+            show (std::atoi (argv[i]));
+        documents.deleteRecursively();
+        return 0;
+    }
 
     int count = 600;
     for (int i = 3; i < argc; ++i)
