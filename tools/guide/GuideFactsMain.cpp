@@ -4,16 +4,35 @@
 //   vorex_guide_facts folders   prints the user guide folder and the preset
 //                               guide folder, one a line, as the plug-in
 //                               finds them (build.sh installs the guides there)
-//   vorex_guide_facts json      prints the parameter table (every host
-//                               parameter's ID, name, kind, range, default and
-//                               value texts), the latency of each oversampling
-//                               type at the common sample rates, and the
-//                               version, as JSON (the guide renderer reads it)
+//   vorex_guide_facts json      prints, as JSON: the parameter table (every
+//                               host parameter's ID, name, kind, range, default
+//                               and value texts), the latency and factor of each
+//                               oversampling type at the common sample rates,
+//                               the lowest EQ frequency by rate, what a new
+//                               window and its meters start with, the figures
+//                               the guides state (measured on renders of test
+//                               signals, see GuideMeasurements and
+//                               GuideRecipes), the recipes' settings, and the
+//                               version. The guide renderer reads it and keeps
+//                               it beside the guides as docs/guides/guide-facts.json.
 //
-// "json" builds a processor, which creates its "Default" preset: it does so
+// "json" builds processors, which create their "Default" preset: they do so
 // in a temporary documents folder that is removed afterwards, never in the
 // user's.
 
+#include "GuideFigures.h"
+#include "GuideMeasurements.h"
+#include "GuideRecipes.h"
+
+#include "dsp/OverSampling.h"
+#include "dsp/OversamplerFactory.h"
+#include "editor/BrickwallLimiterGRMeter.h"
+#include "editor/ClipMeter.h"
+#include "editor/GainReductionMeter.h"
+#include "editor/IOMeter.h"
+#include "editor/K27GUI.h"
+#include "editor/PluginEditor.h"
+#include "editor/ThemeDecision.h"
 #include "processor/Globals.h"
 #include "processor/PluginProcessor.h"
 
@@ -94,12 +113,15 @@ namespace
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
+    // The rates the plug-in supports and hosts commonly run.
+    const double rates[] = { 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+
     // Latency in samples of each oversampling type, and its factor, at the
-    // rates hosts commonly run.
+    // rates hosts commonly run, and how much of it the input stage holds
+    // (the wet signal's delay when it reaches the compressor).
     juce::var latencies()
     {
         juce::Array<juce::var> rows;
-        const double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
         const float types[] = { 0.0f, 1.0f, 2.0f };
 
         PluginProcessor p;
@@ -121,12 +143,126 @@ namespace
                 // The own type always runs at twice the rate; the framework's
                 // types use 2 to the power of the chosen oversampler's index.
                 row->setProperty ("factor", type == 0.0f ? 2 : 1 << p.oversamplingIndex);
+                row->setProperty ("inputStage", p.inputStageDelay.delaySamples);
                 rows.add (juce::var (row));
             }
         }
 
         p.releaseResources();
         return rows;
+    }
+
+    // The filters behind each type, as the code builds them.
+    juce::var oversamplingFilters()
+    {
+        auto* o = new juce::DynamicObject();
+
+        OverSampling vintage;
+        o->setProperty ("vintDecimatorOrder", (int) vintage.decimatorOrder);
+        o->setProperty ("vintCutoff", vintage.cutoffRatio);
+        o->setProperty ("vintCompensation", OverSampling::latencyInSamples);
+
+        juce::Array<juce::var> stages;
+        for (int stage = 0; stage < OversamplerFactory::numFactorExponents - 1; ++stage)
+        {
+            const auto settings = OversamplerFactory::stageSettings (stage);
+            auto* s = new juce::DynamicObject();
+            s->setProperty ("upStopbandDb", settings.upStopbandDb);
+            s->setProperty ("downStopbandDb", settings.downStopbandDb);
+            s->setProperty ("upTransition", settings.upTransition);
+            s->setProperty ("downTransition", settings.downTransition);
+            stages.add (juce::var (s));
+        }
+        o->setProperty ("halfBandStages", stages);
+        return juce::var (o);
+    }
+
+    // The DC blockers' cutoff for each position of the low-cut switch.
+    juce::var dcBlockerCutoffs()
+    {
+        juce::Array<juce::var> cutoffs;
+        for (int position = 0; position <= 4; ++position)
+        {
+            PluginProcessor p;
+            set (p, PluginProcessor::paramTransformerDCFreq, (float) position);
+            p.prepareToPlay (48000.0, 512);
+            cutoffs.add (p.stkContext.dcBlockerFc);
+            p.releaseResources();
+        }
+        return cutoffs;
+    }
+
+    // The lowest frequency of band 1 of the EQs at each rate.
+    juce::var eqLowest()
+    {
+        juce::Array<juce::var> rows;
+        PluginProcessor p;
+        for (auto rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0 })
+        {
+            p.prepareToPlay (rate, 512);
+            auto* row = new juce::DynamicObject();
+            row->setProperty ("rate", rate);
+            row->setProperty ("hz", p.eq1MinFrequency.load());
+            rows.add (juce::var (row));
+        }
+        p.releaseResources();
+        return rows;
+    }
+
+    // What a new instance's window shows before anything was chosen: the
+    // settings the editor decides on from a fresh state, and the sizes and
+    // scales of the window and its meters.
+    juce::var editorStart()
+    {
+        PluginProcessor p;
+        const auto decision = ThemeDecision::decide (ThemeDecision::Settings::fromState (p));
+        const auto size = PluginEditor::storedWindowSize (p.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree),
+                                                          p.getEXTRAState (Globals::pWindowHeight, Globals::pEXTRATree),
+                                                          { 0, 0, 10000, 10000 });
+        const auto largest = PluginEditor::maximumWindowSize ({ 0, 0, 10000, 10000 });
+
+        auto* o = new juce::DynamicObject();
+        o->setProperty ("theme", Globals::themeToText (decision.theme));
+        o->setProperty ("perPresetTheme", decision.presetThemeSwitch.has_value());
+        const char* faces[] = { "black", "yellow", "blue" };
+        o->setProperty ("meterFace", faces[juce::jlimit (0, 2, decision.meterThemeType)]);
+        o->setProperty ("clipMeterMode", decision.clipMeterToggleOn ? "PEAK" : "RMS");
+        o->setProperty ("levelReadouts", decision.meterModeButtonOn ? "PEAK" : "RMS");
+        o->setProperty ("barReadouts", decision.vuToggleOn ? "OUT" : "IN");
+        o->setProperty ("width", size.x);
+        o->setProperty ("height", size.y);
+        o->setProperty ("largestPercent", juce::roundToInt (100.0 * largest.x / 10000.0));
+        o->setProperty ("gainReductionFullScaleDb", meters::GainReductionMeter::fullScaleDb);
+        o->setProperty ("clipFullScaleDb", meters::ClipMeter::fullScaleDb);
+        o->setProperty ("levelFloorDb", meters::IOMeter::floorDb);
+
+        meters::BrickwallLimiterGRMeter limiterMeter ([] { return 0.0f; }, [] { return 0.0f; }, [] { return 0.0f; });
+        o->setProperty ("limiterFullScaleDb", limiterMeter.rangeDb);
+
+        // The step of the level readouts in RMS mode.
+        float smallestStep = 100.0f, last = K27GUI::quantiseLevelReadout (-20.0f);
+        for (int i = 1; i <= 1000; ++i)
+        {
+            const auto shown = K27GUI::quantiseLevelReadout (-20.0f + 0.001f * (float) i);
+            if (shown != last)
+                smallestStep = juce::jmin (smallestStep, shown - last);
+            last = shown;
+        }
+        o->setProperty ("readoutStepDb", smallestStep);
+
+        // How long an input peak is held: the timer a new peak restarts.
+        p.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> block (4, 512);
+        block.clear();
+        block.setSample (0, 100, 0.5f);
+        juce::MidiBuffer midi;
+        p.processBlock (block, midi);
+        p.timerCallback (12);
+        o->setProperty ("peakHoldMs", p.getTimerInterval (10));
+        p.stopTimer (10);
+        p.releaseResources();
+
+        return juce::var (o);
     }
 
     int printJson()
@@ -156,10 +292,20 @@ namespace
             }
 
             o->setProperty ("latency", latencies());
+            o->setProperty ("oversamplingFilters", oversamplingFilters());
+            o->setProperty ("eqLowest", eqLowest());
+            o->setProperty ("dcBlockerHz", dcBlockerCutoffs());
+            o->setProperty ("editor", editorStart());
+
+            GuideFigures figures;
+            GuideMeasurements::measure (figures);
+            o->setProperty ("recipes", GuideRecipes::measure (figures));
+            o->setProperty ("figures", figures.toVar());
         }
 
         scratch.deleteRecursively();
-        std::cout << juce::JSON::toString (facts, false, 6) << std::endl;
+        // Plain line ends, so the file kept beside the guides reads the same everywhere.
+        std::cout << juce::JSON::toString (facts, false, 6).replace ("\r\n", "\n") << std::endl;
         return 0;
     }
 

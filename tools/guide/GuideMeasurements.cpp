@@ -1,0 +1,430 @@
+#include "GuideMeasurements.h"
+
+#include "GuideRender.h"
+#include "GuideSignals.h"
+
+#include "processor/PluginProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    using Settings = GuideRender::Settings;
+    using S = GuideSignals;
+
+    constexpr double rate = GuideSignals::rate;
+
+    // The colour stages that would blur a measurement of something else:
+    // SOUL at 0 and the clipper OFF (the transformers, O2 and the EQ are
+    // neutral at their defaults).
+    Settings neutral (Settings more = {})
+    {
+        Settings s { { "soul", 0.0f }, { "clipposbtn", 4.0f } };
+        s.insert (s.end(), more.begin(), more.end());
+        return s;
+    }
+
+    GuideRender::Result render (const Settings& settings, const juce::AudioBuffer<float>& main,
+                                const juce::AudioBuffer<float>* sideChain = nullptr, bool passSideChain = true)
+    {
+        GuideRender::Input input;
+        input.main = &main;
+        input.sideChain = sideChain;
+        input.passSideChainChannels = passSideChain;
+        input.rate = rate;
+        return GuideRender::run (settings, input);
+    }
+
+    // The level of a steady tone at the output, in dBFS peak, measured over
+    // its last second.
+    double toneOut (const Settings& settings, double hz, double inDb, double seconds = 2.0)
+    {
+        const auto signal = S::sine (hz, inDb, seconds);
+        const auto result = render (settings, signal);
+        const auto n = signal.getNumSamples();
+        return GuideRender::tone (result.output, 0, hz, rate, n - S::samplesOf (1.0), n).amplitudeDb;
+    }
+
+    struct OsMode
+    {
+        const char* name; // as the panel shows it
+        const char* key;  // in the figures' names
+        float on, type;
+    };
+
+    const OsMode osModes[] = { { "off", "off", 0.0f, 1.0f }, { "Vint.", "vint", 1.0f, 0.0f },
+                               { "Intel.", "intel", 1.0f, 1.0f }, { "HD", "hd", 1.0f, 2.0f } };
+
+    Settings withOs (const OsMode& mode, Settings more)
+    {
+        more.push_back ({ "osbtn", mode.on });
+        more.push_back ({ "oversampletype", mode.type });
+        return more;
+    }
+}
+
+void GuideMeasurements::measure (GuideFigures& figures)
+{
+    wetPolarity (figures);
+    sideChainInput (figures);
+    timeConstants (figures);
+    staticCurve (figures);
+    kneeLaw (figures);
+    sideChainFilter (figures);
+    link (figures);
+    equaliser (figures);
+    keyAhead (figures);
+    alignment (figures);
+    midSide (figures);
+    colour (figures);
+}
+
+//==============================================================================
+void GuideMeasurements::wetPolarity (GuideFigures& figures)
+{
+    // Default settings; a 1 kHz sine at -12 dBFS peak.
+    const auto signal = S::sine (1000.0, -12.0, 2.0);
+    const auto from = S::samplesOf (0.5), to = signal.getNumSamples();
+    const auto how = juce::String ("output RMS level, default settings, 1 kHz sine at -12 dBFS peak, ");
+
+    figures.add ("wetFlip.input", GuideRender::rmsDb (signal, from, to), "dBFS", 1, "RMS level of that sine");
+
+    for (auto [mix, name] : { std::pair { 0.0f, "wet" }, std::pair { 0.5f, "half" } })
+        for (auto [flip, state] : { std::pair { 0.0f, "normal" }, std::pair { 1.0f, "flipped" } })
+        {
+            const auto result = render ({ { "mix", mix }, { "phaseflip", flip } }, signal);
+            figures.add (juce::String ("wetFlip.") + name + "." + state, GuideRender::rmsDb (result.output, from, to), "dBFS", 1,
+                         how + "MIX " + juce::String (mix * 100.0f) + " % D, PHASE W " + state);
+        }
+}
+
+void GuideMeasurements::sideChainInput (GuideFigures& figures)
+{
+    // A 1 kHz sine at -6 dBFS on the main input; THRESHOLD -30 dB, RATIO 4:1.
+    const auto signal = S::sine (1000.0, -6.0, 2.0);
+    const auto silence = S::sine (1000.0, -300.0, 2.0);
+    const auto settings = neutral ({ { "trshld", -30.0f }, { "ratio", 4.0f } });
+    const auto from = S::samplesOf (1.0), to = signal.getNumSamples();
+    auto withKey = settings;
+    withKey.push_back ({ "sidechain", 1.0f });
+
+    const auto how = juce::String ("mean gain reduction, 1 kHz sine at -6 dBFS, THRESHOLD -30 dB, RATIO 4:1, ");
+    figures.add ("extSc.off", render (settings, signal).meanGainReduction (from, to), "dB", 1, how + "EXT SC off");
+    figures.add ("extSc.silent", render (withKey, signal, &silence).meanGainReduction (from, to), "dB", 1,
+                 how + "EXT SC on, a silent side-chain input");
+    figures.add ("extSc.noChannels", render (withKey, signal, nullptr, false).meanGainReduction (from, to), "dB", 1,
+                 how + "EXT SC on, no side-chain channels passed");
+}
+
+void GuideMeasurements::timeConstants (GuideFigures& figures)
+{
+    // Read from the compressor's envelope as the processor sets it: the time
+    // constant of a one-pole step is -1 / (rate ln c).
+    const auto timeConstantMs = [] (double coefficient) { return -1000.0 / (rate * std::log (coefficient)); };
+
+    for (auto pressure : { 10.0f, 5.0f, 0.0f })
+    {
+        PluginProcessor p;
+        GuideRender::set (p, "pressure", pressure);
+        p.prepareToPlay (rate, 512);
+        const auto name = juce::String ((int) pressure);
+        const auto& envelope = p.compressor->envelopeFilter;
+        figures.add ("pressure.attack" + name, timeConstantMs (envelope.getAttackCoefficient()), "ms", 1,
+                     "attack time constant of the envelope at the default ATTACK, PRESSURE " + name);
+        figures.add ("pressure.release" + name, timeConstantMs (envelope.getReleaseCoefficient()), "ms", 1,
+                     "release time constant of the envelope at the default RELEASE, PRESSURE " + name);
+
+        if (pressure == 10.0f)
+            figures.add ("pressure.divisor10", p.apvts.getParameter ("attck")->convertFrom0to1 (p.apvts.getParameter ("attck")->getValue()) * 1000.0 / timeConstantMs (envelope.getAttackCoefficient()),
+                         "", 2, "ATTACK's value divided by the attack time constant at PRESSURE 10");
+        p.releaseResources();
+    }
+
+    // The automatic times on the drum loop at three hint settings: the time
+    // values the crest factor sets (before PRESSURE's scaling), averaged over
+    // the blocks after the first second.
+    const auto drums = S::drums (4.0);
+    for (auto hint : { -10.0f, 0.0f, 10.0f })
+    {
+        PluginProcessor p;
+        p.setRandomSeed (27);
+        for (auto id : { "autoat", "autorl" })
+            GuideRender::set (p, id, 1.0f);
+        GuideRender::set (p, "autoattackspd", hint);
+        GuideRender::set (p, "autorlsspd", hint);
+        p.prepareToPlay (rate, 512);
+
+        double attack = 0.0, release = 0.0;
+        int count = 0;
+        juce::MidiBuffer midi;
+        for (int start = 0; start + 512 <= drums.getNumSamples(); start += 512)
+        {
+            juce::AudioBuffer<float> block (4, 512);
+            block.clear();
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, drums, ch, start, 512);
+            p.processBlock (block, midi);
+
+            if (start >= S::samplesOf (1.0))
+            {
+                attack += p.compressor->envelopeFilter.getAttackTime();
+                release += p.compressor->envelopeFilter.getReleaseTime();
+                ++count;
+            }
+        }
+        p.releaseResources();
+
+        const auto name = juce::String ((int) hint);
+        figures.add ("auto.attack" + name, attack / count, "ms", 1, "mean automatic attack time on the drum loop, hint " + name);
+        figures.add ("auto.release" + name, release / count, "ms", 0, "mean automatic release time on the drum loop, hint " + name);
+    }
+}
+
+void GuideMeasurements::staticCurve (GuideFigures& figures)
+{
+    // Steady 1 kHz sines, THRESHOLD -20 dB, KNEE 0, a slow release so the
+    // envelope holds the sine's peak; the output tone's level.
+    const auto curve = [] (float ratio, bool expand)
+    {
+        return neutral ({ { "trshld", -20.0f }, { "ratio", ratio }, { "knee", 0.0f }, { "rls", 1.0f }, { "expbtn", expand ? 1.0f : 0.0f } });
+    };
+
+    const auto rise = toneOut (curve (4.0f, false), 1000.0, 0.0) - toneOut (curve (4.0f, false), 1000.0, -10.0);
+    figures.add ("ratio4.rise", rise, "dB", 1, "output rise for an input rise from -10 to 0 dBFS, THRESHOLD -20 dB, RATIO 4:1");
+
+    for (auto ratio : { 2.0f, 4.0f, 50.0f })
+    {
+        const auto fall = toneOut (curve (ratio, true), 1000.0, -30.0) - toneOut (curve (ratio, true), 1000.0, -40.0);
+        figures.add ("expander.fall" + juce::String ((int) ratio), fall, "dB", 1,
+                     "output fall for an input fall from -30 to -40 dBFS, EXPANDER on, THRESHOLD -20 dB, RATIO "
+                         + juce::String ((int) ratio) + ":1");
+    }
+}
+
+void GuideMeasurements::kneeLaw (GuideFigures& figures)
+{
+    const auto settings = [] (float knee, bool logLaw)
+    {
+        return neutral ({ { "trshld", -20.0f }, { "ratio", 4.0f }, { "knee", knee }, { "rls", 1.0f },
+                          { "cw_k27_kneetype_btn", logLaw ? 1.0f : 0.0f } });
+    };
+
+    // KNEE 0: the two laws over a range of levels.
+    double largest = 0.0;
+    for (int level = -30; level <= 0; level += 5)
+        largest = juce::jmax (largest, std::abs (toneOut (settings (0.0f, true), 1000.0, level)
+                                                 - toneOut (settings (0.0f, false), 1000.0, level)));
+    figures.add ("knee0.lawDifference", largest, "dB", 3,
+                 "largest output difference between LOG(x) on and off, KNEE 0, sines from -30 to 0 dBFS, THRESHOLD -20 dB, RATIO 4:1");
+
+    // KNEE 10 dB: the reduction of a sine whose peak sits at the threshold.
+    for (auto [logLaw, name] : { std::pair { true, "log" }, std::pair { false, "linear" } })
+        figures.add (juce::String ("knee10.atThreshold.") + name, -20.0 - toneOut (settings (10.0f, logLaw), 1000.0, -20.0), "dB", 1,
+                     juce::String ("gain reduction of a sine peaking at the threshold, KNEE 10 dB, RATIO 4:1, LOG(x) ")
+                         + (logLaw ? "on" : "off"));
+}
+
+void GuideMeasurements::sideChainFilter (GuideFigures& figures)
+{
+    // LISTEN plays the key: sines through the S/C HPF at 100 Hz, against 1 kHz.
+    for (auto [order, name] : { std::pair { 0.0f, "onePole" }, std::pair { 1.0f, "twoPole" } })
+    {
+        const auto settings = neutral ({ { "scbtn", 1.0f }, { "hpass", 100.0f }, { "scfilterorder", order } });
+        const auto at = [&settings] (double hz) { return toneOut (settings, hz, -12.0, 1.5); };
+        const auto reference = at (1000.0);
+        const auto how = juce::String ("S/C HPF at 100 Hz, SLOPE ") + (order == 0.0f ? "1 Pole" : "2 Pole") + ", heard with LISTEN, ";
+
+        figures.add (juce::String ("hpf.") + name + ".atCutoff", at (100.0) - reference, "dB", 1, how + "level at 100 Hz against 1 kHz");
+        figures.add (juce::String ("hpf.") + name + ".perOctave", at (12.5) - at (6.25), "dB", 1, how + "level change from 6.25 to 12.5 Hz");
+    }
+}
+
+void GuideMeasurements::link (GuideFigures& figures)
+{
+    const auto signal = S::sine (1000.0, -6.0, 2.0, true);
+    const auto from = S::samplesOf (1.0), to = signal.getNumSamples();
+
+    for (auto [on, name] : { std::pair { 0.0f, "off" }, std::pair { 1.0f, "on" } })
+    {
+        const auto result = render (neutral ({ { "trshld", -30.0f }, { "ratio", 4.0f }, { "link", on } }), signal);
+        figures.add (juce::String ("link.antiPhase.") + name, result.meanGainReduction (from, to), "dB", 1,
+                     juce::String ("mean gain reduction, 1 kHz at -6 dBFS with the right channel inverted, THRESHOLD -30 dB, RATIO 4:1, LINK ")
+                         + name + " (100 %)");
+    }
+}
+
+void GuideMeasurements::equaliser (GuideFigures& figures)
+{
+    // Each band at 1 kHz and GAIN 10, against the band off, at sixth-octave
+    // steps from 1/16 to 16 times FREQ (up to 20 kHz).
+    struct Band
+    {
+        const char* name;
+        Settings settings;
+    };
+
+    const auto band = [] (const char* on, const char* type, const char* gain, const char* freq, float t)
+    {
+        return Settings { { on, 1.0f }, { type, t }, { gain, 1.2f }, { freq, 1000.0f } };
+    };
+
+    const Band bands[] = {
+        { "lowShelf", band ("ineq1onoff", "inbandsw1", "inlpbellgain", "inlpbellfreq", 0.0f) },
+        { "highShelf", band ("ineq2onoff", "inbandsw2", "inhpbellgain", "inhpbellfreq", 0.0f) },
+        { "bell", band ("ineq1onoff", "inbandsw1", "inlpbellgain", "inlpbellfreq", 1.0f) },
+        { "dip", band ("ineq1onoff", "inbandsw1", "inlpbellgain", "inlpbellfreq", 2.0f) },
+    };
+
+    std::vector<double> frequencies;
+    for (int k = -24; k <= 24; ++k)
+        if (const auto hz = 1000.0 * std::pow (2.0, k / 6.0); hz <= 20000.0)
+            frequencies.push_back (hz);
+
+    std::vector<double> flat;
+    for (auto hz : frequencies)
+        flat.push_back (toneOut (neutral(), hz, -24.0, 0.5));
+
+    for (const auto& b : bands)
+    {
+        double lowest = 1000.0, highest = -1000.0;
+        for (size_t k = 0; k < frequencies.size(); ++k)
+        {
+            const auto response = toneOut (neutral (b.settings), frequencies[k], -24.0, 0.5) - flat[k];
+            lowest = juce::jmin (lowest, response);
+            highest = juce::jmax (highest, response);
+        }
+
+        const auto how = juce::String ("IN EQ band at 1 kHz, GAIN 10, ") + b.name + ", response against the band off, 1/16 to 16 times FREQ";
+        figures.add (juce::String ("eq.") + b.name + ".most", highest, "dB", 1, how + ": largest lift");
+        figures.add (juce::String ("eq.") + b.name + ".least", lowest, "dB", 1, how + ": deepest cut");
+    }
+}
+
+void GuideMeasurements::keyAhead (GuideFigures& figures)
+{
+    // A 1 kHz burst at -6 dBFS after half a second at -50 dBFS; THRESHOLD
+    // -30 dB, RATIO 10:1. The key is never delayed; the wet signal is, by
+    // the input stage's oversampling (the latency table holds how much), so
+    // the compressor is already working when the burst reaches it.
+    const auto signal = S::burst (1000.0, -50.0, -6.0, 0.5, 1.0);
+    const auto start = S::samplesOf (0.5);
+
+    for (const auto& mode : osModes)
+    {
+        const auto compressed = render (withOs (mode, neutral ({ { "trshld", -30.0f }, { "ratio", 10.0f } })), signal);
+
+        const auto name = juce::String (mode.name);
+        const auto key = juce::String (mode.key);
+        figures.add ("keyAhead.first32." + key, GuideRender::peakDb (compressed.output, start, start + 32), "dBFS", 1,
+                     "peak of the first 32 samples of a 1 kHz burst at -6 dBFS, THRESHOLD -30 dB, RATIO 10:1, OS " + name);
+    }
+}
+
+void GuideMeasurements::alignment (GuideFigures& figures)
+{
+    // DELTA with MIX fully dry: the dry path against itself, the loudest
+    // sample over OS off and every OS type.
+    const auto drums = S::drums (2.0);
+    double loudest = -300.0;
+    for (const auto& mode : osModes)
+    {
+        const auto result = render (withOs (mode, { { "mix", 1.0f }, { "delta", 1.0f } }), drums);
+        loudest = juce::jmax (loudest, GuideRender::peakDb (result.output, 0, drums.getNumSamples()));
+    }
+    figures.add ("delta.dry", loudest, "dBFS", 1, "loudest DELTA sample with MIX 100 % D, default settings, drum loop, OS off and each type");
+
+    // Where the wet signal stands against the compensation: the phase of a
+    // 200 Hz sine through the neutral wet path.
+    const auto sine = S::sine (200.0, -12.0, 1.0);
+    const auto n = sine.getNumSamples();
+    const auto in = GuideRender::tone (sine, 0, 200.0, rate, n / 2, n);
+    for (const auto& mode : osModes)
+    {
+        const auto result = render (withOs (mode, neutral()), sine);
+        const auto out = GuideRender::tone (result.output, 0, 200.0, rate, n / 2, n);
+        auto phase = out.phase - in.phase;
+        phase = std::remainder (phase, juce::MathConstants<double>::twoPi);
+        figures.add ("wetLead." + juce::String (mode.key), phase / (juce::MathConstants<double>::twoPi * 200.0 / rate), "samples", 2,
+                     "how far the wet signal runs ahead of the latency compensation, 200 Hz, OS " + juce::String (mode.name));
+    }
+}
+
+void GuideMeasurements::midSide (GuideFigures& figures)
+{
+    // MID mode with OS on, everything neutral: DELTA shows what does not
+    // line up with the dry signal.
+    const auto mix = S::sum (S::drums (2.0), S::pad (2.0, -20.0));
+    const auto from = S::samplesOf (0.5), to = mix.getNumSamples();
+
+    for (auto [mode, name] : { std::pair { 1.0f, "mid" }, std::pair { 2.0f, "side" } })
+    {
+        const auto result = render (neutral ({ { "msbtn", mode }, { "osbtn", 1.0f }, { "oversampletype", 1.0f }, { "delta", 1.0f } }), mix);
+        figures.add (juce::String ("ms.residual.") + name, GuideRender::rmsDb (result.output, from, to) - GuideRender::rmsDb (mix, from, to), "dB", 1,
+                     juce::String ("DELTA level against the input, ") + juce::String (name).toUpperCase() + " mode, OS Intel., neutral settings, drums and a wide pad");
+    }
+
+    // The key in MID and SIDE mode: a loud part the mode does not process
+    // and a quiet part it does (at the threshold).
+    const auto loudSide = S::sine (1000.0, -6.0, 2.0, true);
+    const auto loudMid = S::sine (1000.0, -6.0, 2.0);
+    const auto settings = [] (float mode) { return neutral ({ { "msbtn", mode }, { "trshld", -30.0f }, { "ratio", 4.0f } }); };
+    const auto gr = [&] (float mode, const juce::AudioBuffer<float>& signal)
+    {
+        return render (settings (mode), signal).meanGainReduction (S::samplesOf (1.0), signal.getNumSamples());
+    };
+
+    figures.add ("ms.key.midModeSideSignal", gr (1.0f, loudSide), "dB", 1,
+                 "mean gain reduction in MID mode of a 1 kHz sine at -6 dBFS that is all side, THRESHOLD -30 dB, RATIO 4:1");
+    figures.add ("ms.key.sideModeMidSignal", gr (2.0f, loudMid), "dB", 1,
+                 "mean gain reduction in SIDE mode of a 1 kHz sine at -6 dBFS that is all mid, THRESHOLD -30 dB, RATIO 4:1");
+}
+
+void GuideMeasurements::colour (GuideFigures& figures)
+{
+    // The clipper at its default place and threshold against OFF, on loud sines.
+    for (auto level : { 0.0, -3.0 })
+    {
+        const auto name = juce::String ((int) -level);
+        figures.add ("clipper.default.sine" + name, toneOut ({}, 1000.0, level) - toneOut ({ { "clipposbtn", 4.0f } }, 1000.0, level), "dB", 1,
+                     "level of a 1 kHz sine at " + juce::String (level) + " dBFS with the clipper at its default place and threshold against OFF");
+    }
+
+    // The mixing rules in the middle: MIX 50 % D on a signal the neutral wet
+    // chain leaves all but unchanged.
+    const char* rules[] = { "linear", "balanced", "sin3dB", "sin6dB" };
+    for (int rule = 0; rule < 4; ++rule)
+        figures.add (juce::String ("mixRule.") + rules[rule],
+                     toneOut (neutral ({ { "mix", 0.5f }, { "mixingrule", (float) rule } }), 1000.0, -12.0) + 12.0, "dB", 1,
+                     juce::String ("level change of a 1 kHz sine at -12 dBFS, MIX 50 % D, SOUL 0, clipper OFF, rule ") + rules[rule]);
+
+    // SOUL's level at a low level, where its shapers are all but linear.
+    for (auto vintage : { 0.0f, 1.0f })
+        for (auto soul : { 0.0f, 100.0f })
+        {
+            const Settings settings { { "soul", soul }, { "modvin", vintage }, { "clipposbtn", 4.0f } };
+            const auto name = juce::String (vintage != 0.0f ? "soulVintage." : "soul.") + juce::String ((int) soul);
+            figures.add (name, toneOut (settings, 1000.0, -40.0) + 40.0, "dB", 1,
+                         "level change of a 1 kHz sine at -40 dBFS, SOUL " + juce::String ((int) soul) + (vintage != 0.0f ? ", VINTAGE" : ", MODERN"));
+        }
+
+    // VINTAGE against MODERN at the same compression: a 100 Hz sine at
+    // -6 dBFS reduced by about 10 dB, SOUL at its default.
+    const auto signal = S::sine (100.0, -6.0, 2.0);
+    const auto from = S::samplesOf (1.0), to = signal.getNumSamples();
+    double modernLevel = 0.0;
+    for (auto [vintage, name] : { std::pair { 0.0f, "modern" }, std::pair { 1.0f, "vintage" } })
+    {
+        const auto result = render ({ { "clipposbtn", 4.0f }, { "trshld", -26.0f }, { "ratio", 2.0f }, { "rls", 1.0f }, { "modvin", vintage } }, signal);
+        const auto h1 = GuideRender::tone (result.output, 0, 100.0, rate, from, to).amplitudeDb;
+        const auto h2 = GuideRender::tone (result.output, 0, 200.0, rate, from, to).amplitudeDb;
+        const auto h3 = GuideRender::tone (result.output, 0, 300.0, rate, from, to).amplitudeDb;
+        const auto how = juce::String (", 100 Hz sine at -6 dBFS, THRESHOLD -26 dB, RATIO 2:1, SOUL at its default, ") + name;
+        figures.add (juce::String ("mod.gr.") + name, result.meanGainReduction (from, to), "dB", 1, "mean gain reduction" + how);
+        figures.add (juce::String ("mod.h2.") + name, h2 - h1, "dB", 1, "second harmonic against the fundamental" + how);
+        figures.add (juce::String ("mod.h3.") + name, h3 - h1, "dB", 1, "third harmonic against the fundamental" + how);
+        if (vintage == 0.0f)
+            modernLevel = h1;
+        else
+            figures.add ("mod.level", h1 - modernLevel, "dB", 1, "level of VINTAGE against MODERN" + how);
+    }
+}

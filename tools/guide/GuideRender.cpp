@@ -1,0 +1,175 @@
+#include "GuideRender.h"
+
+#include "processor/PluginProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr juce::int64 seed = 27;
+
+    double decibels (double gain) { return gain > 0.0 ? 20.0 * std::log10 (gain) : -200.0; }
+
+    // The blocks that lie wholly within [start, end).
+    template <typename Fold>
+    double overBlocks (const std::vector<float>& values, int blockSize, int start, int end, double initial, Fold fold)
+    {
+        auto result = initial;
+        for (size_t k = 0; k < values.size(); ++k)
+        {
+            const auto first = (int) k * blockSize;
+            if (first >= start && first + blockSize <= end)
+                result = fold (result, (double) values[k]);
+        }
+        return result;
+    }
+}
+
+double GuideRender::Result::meanGainReduction (int start, int end) const
+{
+    int count = 0;
+    const auto sum = overBlocks (gainReduction, blockSize, start, end, 0.0, [&count] (double s, double v) { ++count; return s + v; });
+    return count > 0 ? sum / count : 0.0;
+}
+
+double GuideRender::Result::largestGainReduction (int start, int end) const
+{
+    return overBlocks (gainReduction, blockSize, start, end, 0.0, [] (double a, double v) { return juce::jmax (a, v); });
+}
+
+double GuideRender::Result::largestClipReduction (int start, int end) const
+{
+    return overBlocks (clipReduction, blockSize, start, end, 0.0, [] (double a, double v) { return juce::jmax (a, v); });
+}
+
+void GuideRender::set (PluginProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    jassert (parameter != nullptr);
+    if (parameter != nullptr)
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+juce::String GuideRender::textOf (const char* id, float value)
+{
+    PluginProcessor processor;
+    auto* parameter = processor.apvts.getParameter (id);
+    return parameter != nullptr ? parameter->getText (parameter->convertTo0to1 (value), 1024) : juce::String();
+}
+
+juce::String GuideRender::defaultTextOf (const char* id)
+{
+    PluginProcessor processor;
+    auto* parameter = processor.apvts.getParameter (id);
+    return parameter != nullptr ? parameter->getText (parameter->getDefaultValue(), 1024) : juce::String();
+}
+
+GuideRender::Result GuideRender::run (const Settings& settings, const Input& input)
+{
+    PluginProcessor processor;
+    processor.setRandomSeed (seed);
+
+    for (const auto& setting : settings)
+        set (processor, setting.id, setting.value);
+
+    processor.prepareToPlay (input.rate, input.blockSize);
+
+    Result result;
+    result.latency = processor.getLatencySamples();
+    result.blockSize = input.blockSize;
+
+    const auto& main = *input.main;
+    const auto length = main.getNumSamples();
+    const auto total = length + result.latency;
+    const auto channels = input.passSideChainChannels ? 4 : 2;
+
+    juce::AudioBuffer<float> output (2, total);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < total; start += input.blockSize)
+    {
+        const auto n = juce::jmin (input.blockSize, total - start);
+        juce::AudioBuffer<float> block (channels, n);
+        block.clear();
+
+        const auto fill = juce::jlimit (0, n, length - start);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            if (fill > 0)
+                block.copyFrom (ch, 0, main, juce::jmin (ch, main.getNumChannels() - 1), start, fill);
+
+            if (input.passSideChainChannels && input.sideChain != nullptr && fill > 0)
+                block.copyFrom (2 + ch, 0, *input.sideChain, juce::jmin (ch, input.sideChain->getNumChannels() - 1), start, fill);
+        }
+
+        processor.processBlock (block, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            output.copyFrom (ch, start, block, ch, 0, n);
+
+        result.gainReduction.push_back (processor.gainReductionDb.load());
+        result.clipReduction.push_back (processor.clipperGainReduction.load());
+        result.limiterReduction.push_back (processor.limiterGainReduction.load());
+    }
+
+    processor.releaseResources();
+
+    result.output.setSize (2, length);
+    for (int ch = 0; ch < 2; ++ch)
+        result.output.copyFrom (ch, 0, output, ch, result.latency, length);
+
+    return result;
+}
+
+//==============================================================================
+double GuideRender::rmsDb (const juce::AudioBuffer<float>& buffer, int start, int end)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = juce::jmax (0, start); i < juce::jmin (end, buffer.getNumSamples()); ++i, ++count)
+            sum += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
+
+    return count > 0 ? decibels (std::sqrt (sum / count)) : -200.0;
+}
+
+double GuideRender::peakDb (const juce::AudioBuffer<float>& buffer, int start, int end)
+{
+    double peak = 0.0;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = juce::jmax (0, start); i < juce::jmin (end, buffer.getNumSamples()); ++i)
+            peak = juce::jmax (peak, std::abs ((double) buffer.getSample (ch, i)));
+
+    return decibels (peak);
+}
+
+GuideRender::Tone GuideRender::tone (const juce::AudioBuffer<float>& buffer, int channel, double hz, double rate, int start, int end)
+{
+    // Least squares for x = a sin + b cos: the 2 x 2 normal equations.
+    double ss = 0, cc = 0, sc = 0, xs = 0, xc = 0;
+    for (int i = juce::jmax (0, start); i < juce::jmin (end, buffer.getNumSamples()); ++i)
+    {
+        const auto w = juce::MathConstants<double>::twoPi * hz * i / rate;
+        const auto s = std::sin (w), c = std::cos (w);
+        const auto x = (double) buffer.getSample (channel, i);
+        ss += s * s; cc += c * c; sc += s * c;
+        xs += x * s; xc += x * c;
+    }
+
+    const auto det = ss * cc - sc * sc;
+    if (det == 0.0)
+        return { -200.0, 0.0 };
+
+    const auto a = (xs * cc - xc * sc) / det;
+    const auto b = (xc * ss - xs * sc) / det;
+    return { decibels (std::sqrt (a * a + b * b)), std::atan2 (b, a) };
+}
+
+juce::AudioBuffer<float> GuideRender::difference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    juce::AudioBuffer<float> result (a);
+    const auto n = juce::jmin (a.getNumSamples(), b.getNumSamples());
+    for (int ch = 0; ch < juce::jmin (a.getNumChannels(), b.getNumChannels()); ++ch)
+        result.addFrom (ch, 0, b, ch, 0, n, -1.0f);
+    return result;
+}
