@@ -3,9 +3,41 @@
 
 #include "GuideTestSupport.h"
 
+#include <cmath>
+
 namespace
 {
     using namespace guidetest;
+
+    // Relative luminance and contrast ratio of two colours, as the usual
+    // readability threshold for text defines them.
+    double luminance (juce::Colour c)
+    {
+        const auto linear = [] (float v) { return v <= 0.03928f ? v / 12.92 : std::pow ((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear (c.getFloatRed()) + 0.7152 * linear (c.getFloatGreen()) + 0.0722 * linear (c.getFloatBlue());
+    }
+
+    double contrast (juce::Colour a, juce::Colour b)
+    {
+        const auto la = luminance (a), lb = luminance (b);
+        return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+    }
+
+    // Every colour text is drawn in, as poppler reads the document's fonts
+    // (pdftohtml lists one font entry per size, face and colour).
+    juce::Array<juce::Colour> textColours (const juce::File& pdf)
+    {
+        const auto xml = run ({ "pdftohtml", "-xml", "-i", "-stdout", "-q", pdf.getFullPathName() });
+        EXPECT_TRUE (xml.started && xml.exitCode == 0) << "pdftohtml could not read " << pdf.getFileName();
+
+        juce::Array<juce::Colour> colours;
+        for (int at = xml.output.indexOf ("<fontspec"); at >= 0; at = xml.output.indexOf (at + 1, "<fontspec"))
+        {
+            const auto colour = xml.output.substring (at).fromFirstOccurrenceOf ("color=\"#", false, false).substring (0, 6);
+            colours.addIfNotAlreadyThere (juce::Colour::fromString ("ff" + colour));
+        }
+        return colours;
+    }
 }
 
 TEST (GuidePdfTest, EachGuideOpensWithItsPages)
@@ -13,8 +45,8 @@ TEST (GuidePdfTest, EachGuideOpensWithItsPages)
     // The page counts of the last rendering (scripts/render-guides.py prints them).
     struct Case { const char* file; int pages; };
     const Case cases[] = {
-        { userGuide, 22 },
-        { userGuideDark, 22 },
+        { userGuide, 31 },
+        { userGuideDark, 31 },
         { presetGuide, 4 },
     };
 
@@ -51,6 +83,21 @@ TEST (GuidePdfTest, TheDarkVersionIsDarkAndThePrintVersionsAreLight)
             EXPECT_LT (luminance, 0.25) << c.file << " page " << c.page;
         else
             EXPECT_GT (luminance, 0.75) << c.file << " page " << c.page;
+    }
+}
+
+TEST (GuidePdfTest, TextOnPaperIsDarkEnoughToRead)
+{
+    // Printed on white paper, every text colour of the print versions (body,
+    // captions, page headers and numbers, the diagrams' notes and labels)
+    // must stand out from the paper by at least 4.5 : 1.
+    for (auto* file : { userGuide, presetGuide })
+    {
+        const auto colours = textColours (committed (file));
+        ASSERT_FALSE (colours.isEmpty()) << file;
+
+        for (auto colour : colours)
+            EXPECT_GE (contrast (colour, juce::Colours::white), 4.5) << file << ": text in #" << colour.toDisplayString (false);
     }
 }
 
