@@ -6,6 +6,7 @@
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -351,32 +352,80 @@ void GuideMeasurements::alignment (GuideFigures& figures)
 
 void GuideMeasurements::midSide (GuideFigures& figures)
 {
-    // MID mode with OS on, everything neutral: DELTA shows what does not
-    // line up with the dry signal.
+    // OS on, everything neutral: DELTA shows what does not line up with the
+    // dry signal. In DI mode that is the oversampling filters' mark on the
+    // processed signal; in MID and SIDE mode the untouched half waits for the
+    // processed one, so its own part of DELTA is next to nothing.
     const auto mix = S::sum (S::drums (2.0), S::pad (2.0, -20.0));
     const auto from = S::samplesOf (0.5), to = mix.getNumSamples();
-
-    for (auto [mode, name] : { std::pair { 1.0f, "mid" }, std::pair { 2.0f, "side" } })
+    const auto delta = [&] (float mode, const OsMode& os)
     {
-        const auto result = render (neutral ({ { "msbtn", mode }, { "osbtn", 1.0f }, { "oversampletype", 1.0f }, { "delta", 1.0f } }), mix);
-        figures.add (juce::String ("ms.residual.") + name, GuideRender::rmsDb (result.output, from, to) - GuideRender::rmsDb (mix, from, to), "dB", 1,
-                     juce::String ("DELTA level against the input, ") + juce::String (name).toUpperCase() + " mode, OS Intel., neutral settings, drums and a wide pad");
-    }
-
-    // The key in MID and SIDE mode: a loud part the mode does not process
-    // and a quiet part it does (at the threshold).
-    const auto loudSide = S::sine (1000.0, -6.0, 2.0, true);
-    const auto loudMid = S::sine (1000.0, -6.0, 2.0);
-    const auto settings = [] (float mode) { return neutral ({ { "msbtn", mode }, { "trshld", -30.0f }, { "ratio", 4.0f } }); };
-    const auto gr = [&] (float mode, const juce::AudioBuffer<float>& signal)
-    {
-        return render (settings (mode), signal).meanGainReduction (S::samplesOf (1.0), signal.getNumSamples());
+        return render (withOs (os, neutral ({ { "msbtn", mode }, { "delta", 1.0f } })), mix).output;
     };
 
-    figures.add ("ms.key.midModeSideSignal", gr (1.0f, loudSide), "dB", 1,
-                 "mean gain reduction in MID mode of a 1 kHz sine at -6 dBFS that is all side, THRESHOLD -30 dB, RATIO 4:1");
-    figures.add ("ms.key.sideModeMidSignal", gr (2.0f, loudMid), "dB", 1,
-                 "mean gain reduction in SIDE mode of a 1 kHz sine at -6 dBFS that is all mid, THRESHOLD -30 dB, RATIO 4:1");
+    const auto& intel = osModes[2];
+    for (auto [mode, name] : { std::pair { 0.0f, "di" }, std::pair { 1.0f, "mid" }, std::pair { 2.0f, "side" } })
+        figures.add (juce::String ("ms.residual.") + name, GuideRender::rmsDb (delta (mode, intel), from, to) - GuideRender::rmsDb (mix, from, to), "dB", 1,
+                     juce::String ("DELTA level against the input, ") + juce::String (name).toUpperCase() + " mode, OS Intel., neutral settings, drums and a wide pad");
+
+    // The untouched half's part of DELTA against that half of the input, at
+    // its largest over the OS types: the side in MID mode, the mid in SIDE mode.
+    for (auto [mode, name, sign] : { std::tuple { 1.0f, "side", -1.0f }, std::tuple { 2.0f, "mid", 1.0f } })
+    {
+        double most = -200.0;
+        for (const auto& os : osModes)
+            if (os.on != 0.0f)
+                most = juce::jmax (most, GuideRender::rmsDb (GuideRender::half (delta (mode, os), sign), from, to)
+                                             - GuideRender::rmsDb (GuideRender::half (mix, sign), from, to));
+        figures.add (juce::String ("ms.untouched.") + name, most, "dB", 1,
+                     juce::String ("the ") + name + "'s part of DELTA against the input's " + name + ", "
+                         + (mode == 1.0f ? "MID" : "SIDE") + " mode, the largest of the three OS types, neutral settings, drums and a wide pad");
+    }
+
+    // The key in MID and SIDE mode: a loud sine that is all mid or all side,
+    // as the main input or, with EXT SC, on the side-chain input under a
+    // main input that is all mid.
+    const auto loudSide = S::sine (1000.0, -6.0, 2.0, true);
+    const auto loudMid = S::sine (1000.0, -6.0, 2.0);
+    const auto settings = [] (float mode, float extSc)
+    {
+        return neutral ({ { "msbtn", mode }, { "trshld", -30.0f }, { "ratio", 4.0f }, { "sidechain", extSc } });
+    };
+    const auto gr = [&] (float mode, const juce::AudioBuffer<float>& signal)
+    {
+        return render (settings (mode, 0.0f), signal).meanGainReduction (S::samplesOf (1.0), signal.getNumSamples());
+    };
+    const auto grExt = [&] (float mode, const juce::AudioBuffer<float>& key)
+    {
+        return render (settings (mode, 1.0f), loudMid, &key).meanGainReduction (S::samplesOf (1.0), loudMid.getNumSamples());
+    };
+
+    const juce::String how = " of a 1 kHz sine at -6 dBFS that is all ";
+    const juce::String where = ", THRESHOLD -30 dB, RATIO 4:1";
+    figures.add ("ms.key.midModeMidSignal", gr (1.0f, loudMid), "dB", 1, "mean gain reduction in MID mode" + how + "mid" + where);
+    figures.add ("ms.key.midModeSideSignal", gr (1.0f, loudSide), "dB", 1, "mean gain reduction in MID mode" + how + "side" + where);
+    figures.add ("ms.key.sideModeSideSignal", gr (2.0f, loudSide), "dB", 1, "mean gain reduction in SIDE mode" + how + "side" + where);
+    figures.add ("ms.key.sideModeMidSignal", gr (2.0f, loudMid), "dB", 1, "mean gain reduction in SIDE mode" + how + "mid" + where);
+
+    // LISTEN plays the key as the compressor hears it: the mode's half.
+    for (auto [mode, name] : { std::pair { 1.0f, "midModeMidSignal" }, std::pair { 2.0f, "sideModeMidSignal" } })
+    {
+        const auto out = render (neutral ({ { "msbtn", mode }, { "scbtn", 1.0f } }), loudMid).output;
+        figures.add (juce::String ("ms.listen.") + name, GuideRender::peakDb (out, S::samplesOf (1.0), out.getNumSamples()), "dBFS", 1,
+                     juce::String ("output peak with LISTEN in ") + (mode == 1.0f ? "MID" : "SIDE") + " mode" + how + "mid");
+    }
+
+    // What the meter shows is what the processed half gets.
+    const auto n = loudSide.getNumSamples();
+    const auto sideOut = GuideRender::half (render (settings (2.0f, 0.0f), loudSide).output, -1.0f);
+    figures.add ("ms.level.sideModeSideSignal",
+                 GuideRender::tone (sideOut, 0, 1000.0, rate, S::samplesOf (1.0), n).amplitudeDb
+                     - GuideRender::tone (GuideRender::half (loudSide, -1.0f), 0, 1000.0, rate, S::samplesOf (1.0), n).amplitudeDb,
+                 "dB", 1, "level change of the side in SIDE mode" + how + "side" + where);
+    figures.add ("ms.key.extSc.sideModeSideKey", grExt (2.0f, loudSide), "dB", 1,
+                 "mean gain reduction in SIDE mode with EXT SC, the side-chain input a 1 kHz sine at -6 dBFS that is all side, the main input one that is all mid" + where);
+    figures.add ("ms.key.extSc.sideModeMidKey", grExt (2.0f, loudMid), "dB", 1,
+                 "mean gain reduction in SIDE mode with EXT SC, the side-chain input a 1 kHz sine at -6 dBFS that is all mid (as a mono source gives), the main input the same" + where);
 }
 
 void GuideMeasurements::colour (GuideFigures& figures)

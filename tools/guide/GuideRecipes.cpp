@@ -30,15 +30,6 @@ namespace
 
     juce::AudioBuffer<float> drumsAndPad() { return S::sum (S::drums (seconds), S::pad (seconds, -22.0)); }
 
-    // The mid (L + R) / 2 or the side (L - R) / 2 of a stereo buffer, as one channel.
-    juce::AudioBuffer<float> part (const juce::AudioBuffer<float>& stereo, float sign)
-    {
-        juce::AudioBuffer<float> result (1, stereo.getNumSamples());
-        for (int i = 0; i < stereo.getNumSamples(); ++i)
-            result.setSample (0, i, 0.5f * (stereo.getSample (0, i) + sign * stereo.getSample (1, i)));
-        return result;
-    }
-
     // The RMS level over the given spans of a buffer, together.
     double rmsOver (const juce::AudioBuffer<float>& buffer, const std::vector<std::pair<int, int>>& spans)
     {
@@ -219,7 +210,7 @@ void GuideRecipes::sideWidth (const Recipe& r, GuideFigures& figures)
     const auto in = drumsAndPad();
     const auto out = render (r.settings, in);
 
-    const auto level = [] (const juce::AudioBuffer<float>& b, float sign) { return R::rmsDb (part (b, sign), from, to); };
+    const auto level = [] (const juce::AudioBuffer<float>& b, float sign) { return R::rmsDb (R::half (b, sign), from, to); };
     figures.add (key (r.name, "sideChange"), level (out.output, -1.0f) - level (in, -1.0f), "dB", 1, "level change of the side");
     figures.add (key (r.name, "midChange"), level (out.output, 1.0f) - level (in, 1.0f), "dB", 1, "level change of the mid");
     figures.add (key (r.name, "meanGr"), out.meanGainReduction (from, to), "dB", 1, "mean gain reduction on the meter");

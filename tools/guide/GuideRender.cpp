@@ -173,3 +173,11 @@ juce::AudioBuffer<float> GuideRender::difference (const juce::AudioBuffer<float>
         result.addFrom (ch, 0, b, ch, 0, n, -1.0f);
     return result;
 }
+
+juce::AudioBuffer<float> GuideRender::half (const juce::AudioBuffer<float>& stereo, float sign)
+{
+    juce::AudioBuffer<float> result (1, stereo.getNumSamples());
+    for (int i = 0; i < stereo.getNumSamples(); ++i)
+        result.setSample (0, i, 0.5f * (stereo.getSample (0, i) + sign * stereo.getSample (1, i)));
+    return result;
+}

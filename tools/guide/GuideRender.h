@@ -72,6 +72,10 @@ public:
     };
     static Tone tone (const juce::AudioBuffer<float>& buffer, int channel, double hz, double rate, int start, int end);
 
+    // The mid (L + R) / 2 (sign 1) or the side (L - R) / 2 (sign -1) of a
+    // stereo buffer, as one channel.
+    static juce::AudioBuffer<float> half (const juce::AudioBuffer<float>& stereo, float sign);
+
     // a - b, sample by sample.
     static juce::AudioBuffer<float> difference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
 };
