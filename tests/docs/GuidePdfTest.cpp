@@ -47,7 +47,7 @@ TEST (GuidePdfTest, EachGuideOpensWithItsPages)
     const Case cases[] = {
         { userGuide, 31 },
         { userGuideDark, 31 },
-        { presetGuide, 4 },
+        { presetGuide, 5 },
     };
 
     for (const auto& c : cases)
