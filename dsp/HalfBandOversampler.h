@@ -30,6 +30,7 @@ public:
     /** With integer latency a fractional delay after the down-sampling makes
         the round trip a whole number of samples. */
     void setUsingIntegerLatency (bool useIntegerLatency) noexcept { shouldUseIntegerLatency = useIntegerLatency; }
+    bool isUsingIntegerLatency() const noexcept { return shouldUseIntegerLatency; }
 
     double getLatencyInSamples() const noexcept;
     size_t getOversamplingFactor() const noexcept { return factorOversampling; }

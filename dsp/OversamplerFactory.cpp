@@ -11,7 +11,8 @@ OversamplerFactory::StageSettings OversamplerFactory::stageSettings (int stage) 
     return { 0.10f, -90.0f + 10.0f * s, 0.12f, -75.0f + 10.0f * s };
 }
 
-std::unique_ptr<OversamplerFactory::Oversampler> OversamplerFactory::create (int numChannels, int factorExponent)
+std::unique_ptr<OversamplerFactory::Oversampler> OversamplerFactory::create (int numChannels, int factorExponent,
+                                                                             bool wholeSampleLatency)
 {
     auto oversampler = std::make_unique<Oversampler> ((size_t) juce::jmax (1, numChannels));
     oversampler->clearOversamplingStages();
@@ -28,12 +29,28 @@ std::unique_ptr<OversamplerFactory::Oversampler> OversamplerFactory::create (int
                                            settings.downTransition, settings.downStopbandDb);
     }
 
-    oversampler->setUsingIntegerLatency (true);
+    oversampler->setUsingIntegerLatency (wholeSampleLatency);
 
     // The framework settles its whole-sample compensation only when it is
     // readied; do it now so the latency is right even before prepare.
     oversampler->initProcessing (1);
     return oversampler;
+}
+
+void OversamplerFactory::createPair (int numChannels, int factorExponent,
+                                     std::unique_ptr<Oversampler>& input, std::unique_ptr<Oversampler>& output)
+{
+    input = create (numChannels, factorExponent, false);
+    output = create (numChannels, factorExponent, false);
+
+    // The filters' delays are sums of halves and quarters, exact in a double.
+    const auto sum = input->getLatencyInSamples() + output->getLatencyInSamples();
+
+    if (sum != std::floor (sum))
+    {
+        input = create (numChannels, factorExponent, true);
+        output = create (numChannels, factorExponent, true);
+    }
 }
 
 void OversamplerFactory::prepare (std::unique_ptr<Oversampler>& oversampler, int numChannels, int maxBlockSize)
@@ -43,21 +60,25 @@ void OversamplerFactory::prepare (std::unique_ptr<Oversampler>& oversampler, int
     if (oversampler == nullptr || oversampler->numChannels != wanted)
     {
         const auto factor = oversampler != nullptr ? oversampler->getOversamplingFactor() : 1u;
+        const auto whole = oversampler == nullptr || oversampler->isUsingIntegerLatency();
         int exponent = 0;
 
         while (exponent < numFactorExponents - 1 && ((size_t) 1 << exponent) < factor)
             ++exponent;
 
-        oversampler = create ((int) wanted, exponent);
+        oversampler = create ((int) wanted, exponent, whole);
     }
 
     oversampler->initProcessing ((size_t) juce::jmax (1, maxBlockSize));
     oversampler->reset();
 }
 
-int OversamplerFactory::latencyInSamples (const Oversampler& oversampler) noexcept
+OversamplerFactory::PairLatency OversamplerFactory::latencyInSamples (const Oversampler& input, const Oversampler& output) noexcept
 {
-    // With integer latency the framework returns a whole number, but as a sum
-    // of fractions; rounding (not truncating) keeps 23.9999... from becoming 23.
-    return (int) std::lround (oversampler.getLatencyInSamples());
+    // A compensated delay is whole, but as a sum of fractions: rounding (not
+    // truncating) keeps 64.9999... from becoming 64.
+    const auto in = input.getLatencyInSamples();
+    const auto total = (int) std::lround (in + output.getLatencyInSamples());
+    const auto inputShare = juce::jlimit (0, total, (int) std::floor (in + 1.0e-6));
+    return { inputShare, total - inputShare };
 }

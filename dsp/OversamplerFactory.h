@@ -7,9 +7,12 @@
 #include <memory>
 
 // Builds and prepares the half-band oversamplers of the "Intel." and "HD"
-// types: 2^exponent times, from half-band equiripple FIR stages, with
-// whole-sample latency so that a plain delay line lines the dry signal up
-// with the wet one.
+// types: 2^exponent times, from half-band equiripple FIR stages. The input
+// and the output stage run one after the other, so what a plain delay line
+// must match is their summed delay: where the two filters' own (linear-phase)
+// delays add up to whole samples they are kept as they are; otherwise each
+// oversampler rounds its delay up to whole samples with the framework's
+// fractional-delay all-pass, whose delay is whole only at low frequencies.
 class OversamplerFactory
 {
 public:
@@ -30,15 +33,32 @@ public:
 
     // An oversampler for 2^factorExponent (0..3); exponent 0 passes the signal
     // through. The framework needs at least one channel, so fewer count as one.
+    // With wholeSampleLatency its round trip is made a whole number of samples
+    // by a fractional delay after the down-sampling; without, it keeps the
+    // filters' own delay, which may end in a half or a quarter sample.
     // Its latency is valid at once; it still needs prepare before processing.
-    static std::unique_ptr<Oversampler> create (int numChannels, int factorExponent);
+    static std::unique_ptr<Oversampler> create (int numChannels, int factorExponent, bool wholeSampleLatency);
+
+    // The input and the output stage's oversamplers of one factor: without
+    // the fractional delay where their delays add up to whole samples
+    // (factors 1, 2 and 4), with it where they do not (factor 8).
+    static void createPair (int numChannels, int factorExponent,
+                            std::unique_ptr<Oversampler>& input, std::unique_ptr<Oversampler>& output);
 
     // Readies an oversampler for blocks of up to maxBlockSize samples and
     // clears it. The stages' channel count is fixed when they are built, so
-    // an oversampler built for another channel count is built again here.
-    // Allocates; call from prepareToPlay only.
+    // an oversampler built for another channel count is built again here,
+    // with the same factor and latency. Allocates; call from prepareToPlay only.
     static void prepare (std::unique_ptr<Oversampler>& oversampler, int numChannels, int maxBlockSize);
 
-    // Whole-sample latency of an up/down round trip at the base rate.
-    static int latencyInSamples (const Oversampler& oversampler) noexcept;
+    // What the dry path waits for an input and an output stage run in turn,
+    // at the base rate: the pair's whole delay, split into the input stage's
+    // share (its own delay, rounded down) and the output stage's (the rest).
+    struct PairLatency
+    {
+        int input = 0, output = 0;
+        int total() const noexcept { return input + output; }
+    };
+
+    static PairLatency latencyInSamples (const Oversampler& input, const Oversampler& output) noexcept;
 };

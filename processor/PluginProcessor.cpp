@@ -47,10 +47,7 @@ PluginProcessor::PluginProcessor()
     const auto mainChannels = mainInput != nullptr ? mainInput->getNumberOfChannels() : 0;
 
     for (int e = 0; e < OversamplerFactory::numFactorExponents; ++e)
-    {
-        inputOversamplers[e] = OversamplerFactory::create (mainChannels, e);
-        outputOversamplers[e] = OversamplerFactory::create (mainChannels, e);
-    }
+        OversamplerFactory::createPair (mainChannels, e, inputOversamplers[e], outputOversamplers[e]);
 
     for (int e = 0; e < OversamplerFactory::numFactorExponents; ++e)
     {
@@ -190,8 +187,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     // The delay rings hold the longest compensation any mode can ask for.
     int maxLatency = 2 * OverSampling::latencyInSamples;
     for (int e = 0; e < OversamplerFactory::numFactorExponents; ++e)
-        maxLatency = juce::jmax (maxLatency, OversamplerFactory::latencyInSamples (*inputOversamplers[e])
-                                                 + OversamplerFactory::latencyInSamples (*outputOversamplers[e]));
+        maxLatency = juce::jmax (maxLatency, OversamplerFactory::latencyInSamples (*inputOversamplers[e], *outputOversamplers[e]).total());
 
     for (auto* line : { &inputStageDelay, &outputStageDelay, &bypassDelay })
         line->prepare (processSpec, maxLatency);

@@ -341,11 +341,13 @@ void PluginProcessor::updateOS()
     }
     else if (type == 1.0f || type == 2.0f)
     {
-        const auto in = OversamplerFactory::latencyInSamples (*inputOversamplers[oversamplingIndex]);
-        const auto out = OversamplerFactory::latencyInSamples (*outputOversamplers[oversamplingIndex]);
-        inputStageDelay.setDelayInSamples (in);
-        outputStageDelay.setDelayInSamples (out);
-        total = in + out;
+        // The two stages' delay together; where it is whole only as a pair
+        // (4x, 59.5 samples each), the input stage's line takes the smaller part.
+        const auto latency = OversamplerFactory::latencyInSamples (*inputOversamplers[oversamplingIndex],
+                                                                   *outputOversamplers[oversamplingIndex]);
+        inputStageDelay.setDelayInSamples (latency.input);
+        outputStageDelay.setDelayInSamples (latency.output);
+        total = latency.total();
         activeOversampling = StageOversampling::framework;
     }
     else if (type == 0.0f)

@@ -10,7 +10,7 @@ namespace
     using Framework = juce::dsp::Oversampling<double>;
 
     // The framework's own oversampler with the stages the factory builds.
-    std::unique_ptr<Framework> frameworkTwin (int numChannels, int exponent, int maxBlockSize)
+    std::unique_ptr<Framework> frameworkTwin (int numChannels, int exponent, int maxBlockSize, bool wholeSampleLatency)
     {
         auto twin = std::make_unique<Framework> ((size_t) numChannels);
         twin->clearOversamplingStages();
@@ -25,23 +25,24 @@ namespace
                                         s.downTransition, s.downStopbandDb);
         }
 
-        twin->setUsingIntegerLatency (true);
+        twin->setUsingIntegerLatency (wholeSampleLatency);
         twin->initProcessing ((size_t) maxBlockSize);
         return twin;
     }
 }
 
-struct TwinCase { int exponent, numChannels, maxBlockSize; };
+struct TwinCase { int exponent, numChannels, maxBlockSize; bool wholeSampleLatency; };
 
 class HalfBandOversamplerTwin : public ::testing::TestWithParam<TwinCase> {};
 
 // Same filters, same order of operations: the output must match the
-// framework's bit for bit, at both rates, across uneven blocks and a reset.
+// framework's bit for bit, at both rates, across uneven blocks and a reset,
+// with its fractional delay and without.
 TEST_P (HalfBandOversamplerTwin, MatchesTheFrameworkBitForBit)
 {
     const auto p = GetParam();
-    auto twin = frameworkTwin (p.numChannels, p.exponent, p.maxBlockSize);
-    auto oversampler = OversamplerFactory::create (p.numChannels, p.exponent);
+    auto twin = frameworkTwin (p.numChannels, p.exponent, p.maxBlockSize, p.wholeSampleLatency);
+    auto oversampler = OversamplerFactory::create (p.numChannels, p.exponent, p.wholeSampleLatency);
     OversamplerFactory::prepare (oversampler, p.numChannels, p.maxBlockSize);
 
     EXPECT_EQ (oversampler->getLatencyInSamples(), twin->getLatencyInSamples());
@@ -93,7 +94,8 @@ TEST_P (HalfBandOversamplerTwin, MatchesTheFrameworkBitForBit)
 }
 
 INSTANTIATE_TEST_SUITE_P (, HalfBandOversamplerTwin, ::testing::Values (
-    TwinCase { 0, 2, 64 }, TwinCase { 1, 2, 512 }, TwinCase { 2, 1, 37 }, TwinCase { 3, 2, 64 }, TwinCase { 3, 2, 512 }));
+    TwinCase { 0, 2, 64, true }, TwinCase { 1, 2, 512, true }, TwinCase { 2, 1, 37, true }, TwinCase { 3, 2, 64, true },
+    TwinCase { 3, 2, 512, true }, TwinCase { 2, 2, 512, false }, TwinCase { 3, 1, 37, false }));
 
 TEST (HalfBandOversampler, ProcessingBeforeInitialisingGivesNothing)
 {

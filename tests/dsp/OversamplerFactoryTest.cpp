@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace
 {
@@ -44,18 +46,19 @@ struct LatencyCase
 
 class OversamplerLatencyTest : public ::testing::TestWithParam<LatencyCase> {};
 
-TEST_P (OversamplerLatencyTest, WholeSampleLatencyIsTheTrueDelay)
+// Built with the fractional delay, one oversampler's round trip is a whole
+// number of samples, and that is its delay at low frequencies.
+TEST_P (OversamplerLatencyTest, WholeSampleLatencyIsTheDelayAtLowFrequencies)
 {
     const auto& p = GetParam();
     constexpr int blockSize = 256;
-    auto oversampler = OversamplerFactory::create (2, p.exponent);
+    auto oversampler = OversamplerFactory::create (2, p.exponent, true);
     OversamplerFactory::prepare (oversampler, 2, blockSize);
 
     EXPECT_EQ (oversampler->getOversamplingFactor(), (size_t) 1 << p.exponent);
 
     const auto reported = oversampler->getLatencyInSamples();
-    EXPECT_NEAR (reported, std::round (reported), 1.0e-9);
-    EXPECT_EQ (OversamplerFactory::latencyInSamples (*oversampler), p.latency);
+    EXPECT_NEAR (reported, p.latency, 1.0e-9);
 
     // A 1 kHz tone comes back as itself, delayed by exactly the latency.
     constexpr double omega = juce::MathConstants<double>::twoPi * 1000.0 / 48000.0;
@@ -91,16 +94,104 @@ INSTANTIATE_TEST_SUITE_P (
                        LatencyCase { 3, 65 }),
     [] (const auto& testInfo) { return "Times" + std::to_string (1 << testInfo.param.exponent); });
 
-TEST (OversamplerFactoryTest, PrepareRebuildsForAnotherChannelCountKeepingTheFactor)
+//==============================================================================
+struct PairCase
 {
-    auto oversampler = OversamplerFactory::create (1, 2);
-    const auto latency = OversamplerFactory::latencyInSamples (*oversampler);
+    int exponent;
+    bool fractionalDelay;     // whether the pair needs it
+    int input, output;        // the dry path's two delays
+    double wholeUpToHz;       // where the pair's delay is the total to 0.01 sample (at 48 kHz)
+};
 
+class OversamplerPairTest : public ::testing::TestWithParam<PairCase> {};
+
+// The input and the output stage run one after the other. Where their
+// filters' delays add up to whole samples the pair is built without the
+// fractional delay: linear phase, its impulse peaks on the total and every
+// frequency up to the band edge is delayed by exactly the total. Factor 8
+// (64.25 samples a stage) needs the fractional delay, whose delay is whole
+// only at low frequencies.
+TEST_P (OversamplerPairTest, DelayOfTheStagesInTurnIsTheWholeLatency)
+{
+    const auto& p = GetParam();
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 256, length = 8 * blockSize, at = 100;
+
+    std::unique_ptr<OversamplerFactory::Oversampler> input, output;
+    OversamplerFactory::createPair (2, p.exponent, input, output);
+    OversamplerFactory::prepare (input, 2, blockSize);
+    OversamplerFactory::prepare (output, 2, blockSize);
+
+    EXPECT_EQ (input->isUsingIntegerLatency(), p.fractionalDelay);
+    EXPECT_EQ (output->isUsingIntegerLatency(), p.fractionalDelay);
+
+    const auto latency = OversamplerFactory::latencyInSamples (*input, *output);
+    EXPECT_EQ (latency.input, p.input);
+    EXPECT_EQ (latency.output, p.output);
+    const auto total = latency.total();
+
+    // The pair's impulse response, in blocks, on both channels.
+    juce::AudioBuffer<double> response (2, length), block (2, blockSize);
+    for (int start = 0; start < length; start += blockSize)
+    {
+        block.clear();
+        if (at >= start && at < start + blockSize)
+            for (int c = 0; c < 2; ++c)
+                block.setSample (c, at - start, 1.0);
+
+        roundTrip (*input, block);
+        roundTrip (*output, block);
+        response.copyFrom (0, start, block, 0, 0, blockSize);
+        response.copyFrom (1, start, block, 1, 0, blockSize);
+    }
+
+    const auto* h = response.getReadPointer (0);
+    const auto peak = (int) (std::max_element (h, h + length, [] (double a, double b) { return std::abs (a) < std::abs (b); }) - h);
+    if (! p.fractionalDelay)
+        EXPECT_EQ (peak - at, total);
+
+    // Phase delay at f, taken around the total so that it needs no unwrapping.
+    auto delayAt = [&] (double f)
+    {
+        const auto w = juce::MathConstants<double>::twoPi * f / rate;
+        std::complex<double> sum;
+        for (int i = 0; i < length; ++i)
+            sum += h[i] * std::polar (1.0, -w * (i - at - total));
+        return total - std::arg (sum) / w;
+    };
+
+    for (const auto f : { 100.0, 1000.0, 5000.0, 10000.0, 15000.0, 20000.0 })
+        if (f <= p.wholeUpToHz)
+            EXPECT_NEAR (delayAt (f), total, 0.01) << f << " Hz";
+
+    EXPECT_EQ (response.getSample (1, at + total), response.getSample (0, at + total));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Factors, OversamplerPairTest,
+    ::testing::Values (PairCase { 0, false, 0, 0, 20000.0 },
+                       PairCase { 1, false, 49, 49, 20000.0 },
+                       PairCase { 2, false, 59, 60, 20000.0 },
+                       PairCase { 3, true, 65, 65, 1000.0 }),
+    [] (const auto& testInfo) { return "Times" + std::to_string (1 << testInfo.param.exponent); });
+
+TEST (OversamplerFactoryTest, PrepareRebuildsForAnotherChannelCountKeepingTheFactorAndLatency)
+{
+    for (const auto whole : { false, true })
+    {
+        auto oversampler = OversamplerFactory::create (1, 2, whole);
+        const auto latency = oversampler->getLatencyInSamples();
+
+        OversamplerFactory::prepare (oversampler, 2, 128);
+        ASSERT_NE (oversampler, nullptr);
+        EXPECT_EQ (oversampler->numChannels, 2u);
+        EXPECT_EQ (oversampler->getOversamplingFactor(), 4u);
+        EXPECT_EQ (oversampler->isUsingIntegerLatency(), whole);
+        EXPECT_EQ (oversampler->getLatencyInSamples(), latency);
+    }
+
+    auto oversampler = OversamplerFactory::create (1, 2, false);
     OversamplerFactory::prepare (oversampler, 2, 128);
-    ASSERT_NE (oversampler, nullptr);
-    EXPECT_EQ (oversampler->numChannels, 2u);
-    EXPECT_EQ (oversampler->getOversamplingFactor(), 4u);
-    EXPECT_EQ (OversamplerFactory::latencyInSamples (*oversampler), latency);
 
     // Both channels now run: the upsampled block has both, four times as long.
     juce::AudioBuffer<double> buffer (2, 128);
@@ -113,7 +204,7 @@ TEST (OversamplerFactoryTest, PrepareRebuildsForAnotherChannelCountKeepingTheFac
 
 TEST (OversamplerFactoryTest, NoChannelsBuildsOneSoTheFrameworkHasSomethingToRun)
 {
-    auto oversampler = OversamplerFactory::create (0, 1);
+    auto oversampler = OversamplerFactory::create (0, 1, true);
     EXPECT_EQ (oversampler->numChannels, 1u);
 
     OversamplerFactory::prepare (oversampler, 0, 64);

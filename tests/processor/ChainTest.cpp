@@ -105,18 +105,26 @@ TEST_F (ChainTest, FullyDryOutputIsTheInputDelayedByTheReportedLatencyInEveryMod
 
 TEST_F (ChainTest, LatencyFollowsTheOversamplingModeAndRate)
 {
-    struct Case { double rate; float type; int index; };
-    const Case cases[] = { { 44100.0, 2.0f, 3 }, { 96000.0, 2.0f, 2 }, { 176400.0, 2.0f, 1 }, { 48000.0, 1.0f, 1 } };
+    // The dry path's two lines wait as long as the input and the output
+    // stage. Where the two stages' delays are whole only as a pair (4x, 59.5
+    // samples each: HD at 88.2 and 96 kHz) the lines share the total.
+    struct Case { double rate; float type; int index, input, output; };
+    const Case cases[] = { { 44100.0, 2.0f, 3, 65, 65 }, { 48000.0, 2.0f, 3, 65, 65 }, { 88200.0, 2.0f, 2, 59, 60 },
+                           { 96000.0, 2.0f, 2, 59, 60 }, { 176400.0, 2.0f, 1, 49, 49 }, { 48000.0, 1.0f, 1, 49, 49 },
+                           { 96000.0, 0.0f, 0, 20, 20 } };
 
     for (const auto& c : cases)
     {
+        SCOPED_TRACE ("type " + std::to_string ((int) c.type) + " at " + std::to_string ((int) c.rate));
         PluginProcessor p;
         setValue (p, PluginProcessor::paramOversamplingButton, 1.0f);
         setValue (p, PluginProcessor::paramOversamplingTypeSlider, c.type);
         prepare (p, c.rate);
 
-        EXPECT_EQ (p.oversamplingIndex, c.index) << c.rate;
-        EXPECT_EQ (p.getLatencySamples(), p.inputStageDelay.delaySamples + p.outputStageDelay.delaySamples);
+        EXPECT_EQ (p.oversamplingIndex, c.index);
+        EXPECT_EQ (p.inputStageDelay.delaySamples, c.input);
+        EXPECT_EQ (p.outputStageDelay.delaySamples, c.output);
+        EXPECT_EQ (p.getLatencySamples(), c.input + c.output);
         EXPECT_EQ (p.bypassDelay.delaySamples, p.getLatencySamples());
     }
 
@@ -676,9 +684,8 @@ namespace
 TEST_F (ChainTest, MidAndSideEachComeOutAtTheReportedLatencyInEveryChannelAndOversamplingMode)
 {
     // The half a mode leaves untouched is the input's half delayed by the
-    // reported latency, to rounding. A processed half comes out where the
-    // wet path's impulse peaks: at the latency, or a sample early where the
-    // 4x stages' fractional delays spread the impulse (HD at 96 kHz).
+    // reported latency, to rounding; the processed half comes out at the
+    // latency too.
     constexpr int length = 8192, from = 1024;
     const auto pair = midSidePair (length);
     const char* modeNames[] = { "DI", "MID", "SIDE" };
@@ -705,8 +712,7 @@ TEST_F (ChainTest, MidAndSideEachComeOutAtTheReportedLatencyInEveryChannelAndOve
                     if (untouched)
                         EXPECT_LT (untouchedError (output, half, in, latency, 0, length), 1.0e-6) << "half " << half;
                     else
-                        EXPECT_NEAR (lagOf (output, half, in, from, length), latency, os.on != 0.0f && os.type == 2.0f ? 1 : 0)
-                            << "half " << half;
+                        EXPECT_EQ (lagOf (output, half, in, from, length), latency) << "half " << half;
                 }
             }
 }
