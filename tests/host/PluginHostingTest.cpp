@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <complex>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "common/TestEnvironment.h"
+#include "common/WetDryAlignment.h"
 #include "editor/EditorTestSupport.h"
 
 namespace
@@ -198,33 +198,34 @@ TEST_P (HostedPlugin, ProcessesABlock)
     plugin->releaseResources();
 }
 
-// The delay a host compensates is the one the plug-in reports: the wet
-// path's delay across the audible band, and exactly the dry path's, in every
+// The delay a host compensates is the one the plug-in reports, in every
 // oversampling mode at the common rates, so that a partial mix and the delta
-// signal null. The wet path's delay is read from the phase of its impulse
-// response at 1 and 5 kHz. Its impulse peak can lie elsewhere: the 4x stages
-// (HD at 88.2 and 96 kHz) make their latency whole with fractional-delay
-// all-passes, whose smear puts the peak a sample early though the signal
-// below 10 kHz is delayed by the latency to a tenth of a sample; and the own
-// 2x type leads by half a sample, which it keeps by design.
+// signal line up: the fully wet path puts an impulse's peak on it and is
+// delayed by it across the band (read from the phase of its impulse response
+// at 1 and 10 kHz), the fully dry path is the input delayed by exactly that
+// much, and the two null as deeply as the wet path's filters allow. The own
+// 2x type leads by half a sample, which it keeps by design; the 8x stages of
+// HD at 44.1 and 48 kHz are made whole by all-passes whose delay is exact
+// only at low frequencies (tests/common/WetDryAlignment.h has the bounds).
 //
 // The VST3 alone: the LV2 client reports a latency changed by a parameter
 // only from a message-thread timer, which a test that never waits cannot run.
 TEST (HostedLatency, VST3ReportsTheDelayOfItsWetAndDryPathsInEveryModeAndRate)
 {
+    namespace alignment = vorex::test::alignment;
     juce::VST3PluginFormat format;
     const auto description = describeVst3 (format);
     ASSERT_NE (description, nullptr);
 
-    struct Mode { const char* name; float on, type, lead; };
-    const Mode modes[] = { { "off", 0.0f, 0.0f, 0.0f }, { "Vint.", 1.0f, 0.0f, 0.5f }, { "Intel.", 1.0f, 0.5f, 0.0f }, { "HD", 1.0f, 1.0f, 0.0f } };
-    const double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+    struct Mode { const char* name; float on, type; };
+    const Mode modes[] = { { "off", 0.0f, 0.0f }, { "Vint.", 1.0f, 0.0f }, { "Intel.", 1.0f, 0.5f }, { "HD", 1.0f, 1.0f } };
     constexpr int block = 512, length = 8 * block, at = 1000;
 
-    for (const auto rate : rates)
+    for (const auto rate : alignment::rates)
         for (const auto& mode : modes)
         {
             const auto what = std::string (mode.name) + " at " + std::to_string ((int) rate);
+            const auto expected = alignment::expectationFor (mode.name, rate);
             juce::String error;
             auto plugin = format.createInstanceFromDescription (*description, rate, block, error);
             ASSERT_NE (plugin, nullptr) << error;
@@ -248,6 +249,7 @@ TEST (HostedLatency, VST3ReportsTheDelayOfItsWetAndDryPathsInEveryModeAndRate)
             {
                 set ("Mix", dryShare);
                 set ("SOUL", 0.0f);
+                set ("CLIP Pos", 1.0f); // off: nothing in the wet path but linear stages
                 set ("OS SW.", mode.on);
                 set ("OS TYPE", mode.type);
                 plugin->prepareToPlay (rate, block);
@@ -274,28 +276,31 @@ TEST (HostedLatency, VST3ReportsTheDelayOfItsWetAndDryPathsInEveryModeAndRate)
                 return output;
             };
 
+            // The left channel's response to an impulse on both channels.
             juce::AudioBuffer<float> impulse (2, length);
             impulse.clear();
             impulse.setSample (0, at, 0.5f);
             impulse.setSample (1, at, 0.5f);
-            const auto wet = runWith (0.0f, impulse);
+            auto responseOf = [&] (float dryShare)
+            {
+                const auto output = runWith (dryShare, impulse);
+                std::vector<double> h ((size_t) (length - at));
+                for (size_t i = 0; i < h.size(); ++i)
+                    h[i] = output.getSample (0, at + (int) i) / 0.5;
+                return h;
+            };
+
+            const auto wet = responseOf (0.0f);
             const auto latency = plugin->getLatencySamples();
             if (mode.on == 0.0f)
                 EXPECT_EQ (latency, 0) << what;
 
-            // The phase delay at f, unwrapped around the impulse peak.
-            const auto* data = wet.getReadPointer (0);
-            const auto peak = (int) (std::max_element (data, data + length, [] (float a, float b) { return std::abs (a) < std::abs (b); }) - data) - at;
-            auto delayAt = [&] (double frequency)
-            {
-                const auto w = juce::MathConstants<double>::twoPi * frequency / rate;
-                std::complex<double> response;
-                for (int i = at; i < length; ++i)
-                    response += (double) data[i] * std::polar (1.0, -w * (i - at - peak));
-                return peak - std::arg (response) / w;
-            };
-            for (const auto frequency : { 1000.0, 5000.0 })
-                EXPECT_NEAR (delayAt (frequency), latency - mode.lead, 0.1) << what << ", " << frequency << " Hz";
+            const auto peak = (int) (std::max_element (wet.begin(), wet.end(), [] (double a, double b) { return std::abs (a) < std::abs (b); })
+                                     - wet.begin());
+            // On the latency; half a sample early is a tie the own 2x type may break either way.
+            EXPECT_LE (std::abs (peak - (latency - expected.lead)), 0.5) << what << ": impulse peak at " << peak;
+            EXPECT_NEAR (alignment::delayAt (wet, 1000.0, rate, latency), latency - expected.lead, expected.delayTolerance1k) << what << ", 1 kHz";
+            EXPECT_NEAR (alignment::delayAt (wet, 10000.0, rate, latency), latency - expected.lead, expected.delayTolerance10k) << what << ", 10 kHz";
 
             juce::AudioBuffer<float> noise (2, length);
             juce::Random random (7);
@@ -310,6 +315,10 @@ TEST (HostedLatency, VST3ReportsTheDelayOfItsWetAndDryPathsInEveryModeAndRate)
                     if (dry.getSample (ch, i) != (i >= latency ? noise.getSample (ch, i - latency) : 0.0f))
                         ++mismatches;
             EXPECT_EQ (mismatches, 0) << what << ": the dry path is not the input delayed by the reported latency";
+
+            const auto null = alignment::nullOf (wet, responseOf (1.0f), rate);
+            EXPECT_LT (null.depthDb, expected.nullDb) << what << ": null of the wet path against the dry path, 20 Hz to 20 kHz";
+            EXPECT_LT (std::abs (null.gainDb), 0.2) << what << ": the level match";
         }
 }
 

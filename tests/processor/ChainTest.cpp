@@ -1,4 +1,5 @@
 #include "ChainRunner.h"
+#include "common/WetDryAlignment.h"
 
 #include <limits>
 #include <random>
@@ -29,8 +30,6 @@ namespace
                 sum += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
         return std::sqrt (sum / juce::jmax (1, count));
     }
-
-    const double rates[] = { 44100.0, 48000.0, 96000.0 };
 }
 
 class ChainTest : public ProcessorTest
@@ -81,7 +80,7 @@ protected:
 
 TEST_F (ChainTest, FullyDryOutputIsTheInputDelayedByTheReportedLatencyInEveryModeAndRate)
 {
-    for (const auto rate : rates)
+    for (const auto rate : alignment::rates)
         for (const auto& mode : oversamplingModes)
         {
             PluginProcessor p;
