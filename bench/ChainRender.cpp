@@ -2,17 +2,21 @@
 // and compares two such files: the check that a change meant for speed
 // leaves the sound as it was (bit for bit, or within a stated bound).
 // Build it before the change, keep the binary, build it after, render with
-// both and compare. Run by hand.
+// both and compare. Run by hand, and by the tests that compare builds.
 //
-//   vorex_render render FILE [COUNT] [--exact-gain-law]
+//   vorex_render render FILE [COUNT] [--exact-gain-law] [--double]
 //                                      renders COUNT settings (600) into FILE; with
-//                                      the option, every compressor uses the exact
+//                                      --exact-gain-law every compressor uses the exact
 //                                      gain law, so only changes meant to be bit for
-//                                      bit remain
-//   vorex_render compare A B [--identical]
+//                                      bit remain; with --double the host buffers are
+//                                      double precision and FILE holds doubles (a
+//                                      float render keeps only what survives the
+//                                      rounding to float at the host edge)
+//   vorex_render compare A B [--identical] [--double]
 //                                      prints how far the two renders differ; with
-//                                      the option, fails unless they are the same
-//                                      bit for bit
+//                                      --identical, fails unless they are the same
+//                                      byte for byte; --double reads renders made
+//                                      with --double
 //   vorex_render show INDEX...         prints the parameter values of settings
 
 #include "PinkNoise.h"
@@ -21,8 +25,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -77,7 +83,10 @@ namespace
         return 0;
     }
 
-    std::vector<float> renderSetting (int index)
+    // One setting's output, channel after channel, rendered through the
+    // host buffers of the given precision.
+    template <typename Sample>
+    std::vector<Sample> renderSetting (int index)
     {
         std::mt19937 rng ((unsigned) (1000 + index));
 
@@ -87,6 +96,8 @@ namespace
 
         const int blockSizes[] = { 64, 128, 480, 512 };
         const auto blockSize = blockSizes[index % 4];
+        p.setProcessingPrecision (std::is_same_v<Sample, double> ? juce::AudioProcessor::doublePrecision
+                                                                  : juce::AudioProcessor::singlePrecision);
         p.prepareToPlay (48000.0, blockSize);
 
         if (exactGainLaw)
@@ -94,10 +105,16 @@ namespace
                              &p.brickwallLimiter->firstStage, &p.brickwallLimiter->secondStage })
                 c->gainLaw.setApproximation (false);
 
-        auto input = makeInput (rng);
+        // The same input in either precision: the float noise, widened.
+        const auto floatInput = makeInput (rng);
+        juce::AudioBuffer<Sample> input (4, samplesPerSetting);
+        for (int ch = 0; ch < 4; ++ch)
+            for (int i = 0; i < samplesPerSetting; ++i)
+                input.setSample (ch, i, (Sample) floatInput.getSample (ch, i));
+
         juce::MidiBuffer midi;
-        std::vector<float> out ((size_t) (mainChannels * samplesPerSetting));
-        juce::AudioBuffer<float> block (4, blockSize);
+        std::vector<Sample> out ((size_t) (mainChannels * samplesPerSetting));
+        juce::AudioBuffer<Sample> block (4, blockSize);
 
         for (int offset = 0; offset < samplesPerSetting; offset += blockSize)
         {
@@ -113,40 +130,54 @@ namespace
         return out;
     }
 
+    template <typename Sample>
     int render (const char* file, int count)
     {
         std::ofstream stream (file, std::ios::binary);
         for (int s = 0; s < count; ++s)
         {
-            const auto out = renderSetting (s);
-            stream.write (reinterpret_cast<const char*> (out.data()), (std::streamsize) (out.size() * sizeof (float)));
+            const auto out = renderSetting<Sample> (s);
+            stream.write (reinterpret_cast<const char*> (out.data()), (std::streamsize) (out.size() * sizeof (Sample)));
         }
         return stream.good() ? 0 : 1;
     }
 
-    std::vector<float> readAll (const char* file)
+    template <typename Sample>
+    std::vector<Sample> readAll (const char* file)
     {
         std::ifstream stream (file, std::ios::binary | std::ios::ate);
-        std::vector<float> data ((size_t) stream.tellg() / sizeof (float));
+        if (! stream)
+            return {};
+        std::vector<Sample> data ((size_t) stream.tellg() / sizeof (Sample));
         stream.seekg (0);
-        stream.read (reinterpret_cast<char*> (data.data()), (std::streamsize) (data.size() * sizeof (float)));
+        stream.read (reinterpret_cast<char*> (data.data()), (std::streamsize) (data.size() * sizeof (Sample)));
         return data;
     }
 
+    // Samples are the same when their bytes are: +0 and -0, or two NaNs,
+    // are equal in value and still count as a difference (a change that
+    // flips a sign bit or a NaN's payload has changed the arithmetic).
+    template <typename Sample>
+    bool sameBytes (Sample a, Sample b) noexcept
+    {
+        return std::memcmp (&a, &b, sizeof (Sample)) == 0;
+    }
+
+    template <typename Sample>
     int compare (const char* fileA, const char* fileB, bool mustBeIdentical)
     {
-        const auto a = readAll (fileA);
-        const auto b = readAll (fileB);
-        if (a.size() != b.size() || a.empty())
+        const auto a = readAll<Sample> (fileA);
+        const auto b = readAll<Sample> (fileB);
+        const auto perSetting = (size_t) (mainChannels * samplesPerSetting);
+        if (a.size() != b.size() || a.empty() || a.size() % perSetting != 0)
         {
-            std::printf ("renders differ in length (%zu and %zu samples)\n", a.size(), b.size());
+            std::printf ("renders differ in length or are no whole renders (%zu and %zu samples)\n", a.size(), b.size());
             return 1;
         }
 
-        const auto perSetting = (size_t) (mainChannels * samplesPerSetting);
         int identical = 0, settings = 0, worst = -1;
         double largest = 0.0, largestRelative = 0.0;
-        size_t differing = 0;
+        size_t differing = 0, equalInValue = 0;
 
         for (size_t start = 0; start < a.size(); start += perSetting, ++settings)
         {
@@ -155,8 +186,12 @@ namespace
             for (size_t i = start; i < start + perSetting; ++i)
             {
                 const auto d = std::abs ((double) a[i] - (double) b[i]);
-                here += (a[i] != b[i] && ! (std::isnan (a[i]) && std::isnan (b[i])));
-                difference = std::max (difference, std::isnan (d) ? INFINITY : d);
+                if (! sameBytes (a[i], b[i]))
+                {
+                    ++here;
+                    equalInValue += a[i] == b[i] || (std::isnan (a[i]) && std::isnan (b[i]));
+                }
+                difference = std::max (difference, std::isnan (d) && ! (std::isnan (a[i]) && std::isnan (b[i])) ? INFINITY : d);
                 peak = std::max (peak, (double) std::abs (a[i]));
             }
             identical += here == 0;
@@ -170,26 +205,41 @@ namespace
                 largestRelative = std::max (largestRelative, difference / peak);
         }
 
-        std::printf ("%d settings: %d bit for bit the same; %zu of %zu samples differ\n",
+        std::printf ("%d settings: %d bit for bit the same; %zu of %zu samples differ",
                      settings, identical, differing, a.size());
-        std::printf ("largest difference %.3g (%.1f dBFS, setting %d); largest relative to the setting's peak %.3g (%.1f dB)\n",
+        if (equalInValue > 0)
+            std::printf (" (%zu of them equal in value: signed zeros or NaN payloads)", equalInValue);
+        std::printf ("\nlargest difference %.3g (%.1f dBFS, setting %d); largest relative to the setting's peak %.3g (%.1f dB)\n",
                      largest, juce::Decibels::gainToDecibels (largest, -400.0), worst,
                      largestRelative, juce::Decibels::gainToDecibels (largestRelative, -400.0));
         return mustBeIdentical && identical != settings ? 1 : 0;
+    }
+
+    bool hasOption (int argc, char** argv, int from, const char* option)
+    {
+        for (int i = from; i < argc; ++i)
+            if (juce::String (argv[i]) == option)
+                return true;
+        return false;
     }
 }
 
 int main (int argc, char** argv)
 {
     if (argc >= 4 && juce::String (argv[1]) == "compare")
-        return compare (argv[2], argv[3], argc >= 5 && juce::String (argv[4]) == "--identical");
+    {
+        const auto identical = hasOption (argc, argv, 4, "--identical");
+        return hasOption (argc, argv, 4, "--double") ? compare<double> (argv[2], argv[3], identical)
+                                                     : compare<float> (argv[2], argv[3], identical);
+    }
 
     const auto showing = argc >= 3 && juce::String (argv[1]) == "show";
 
     if (argc < 3 || (juce::String (argv[1]) != "render" && ! showing))
     {
-        std::fprintf (stderr, "usage: vorex_render render FILE [COUNT] [--exact-gain-law] | vorex_render compare A B [--identical]"
-                              " | vorex_render show INDEX...\n");
+        std::fprintf (stderr, "usage: vorex_render render FILE [COUNT] [--exact-gain-law] [--double]\n"
+                              "       vorex_render compare A B [--identical] [--double]\n"
+                              "       vorex_render show INDEX...\n");
         return 2;
     }
 
@@ -209,15 +259,18 @@ int main (int argc, char** argv)
     }
 
     int count = 600;
+    auto inDouble = false;
     for (int i = 3; i < argc; ++i)
     {
         if (juce::String (argv[i]) == "--exact-gain-law")
             exactGainLaw = true;
+        else if (juce::String (argv[i]) == "--double")
+            inDouble = true;
         else
             count = std::max (1, std::atoi (argv[i]));
     }
 
-    const auto result = render (argv[2], count);
+    const auto result = inDouble ? render<double> (argv[2], count) : render<float> (argv[2], count);
     documents.deleteRecursively();
     return result;
 }
