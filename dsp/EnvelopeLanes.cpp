@@ -2,8 +2,8 @@
 #include "dsp/WideVectors.h"
 
 // Mask registers where this build can have a clone for them: GCC or Clang on
-// x86-64, not the build that keeps to the baseline vectors throughout.
-#if defined (__GNUC__) && defined (__x86_64__) && ! defined (VOREX_NO_WIDE_VECTORS)
+// x86-64, not the build that keeps to the plain paths (X86Paths.h).
+#if VOREX_X86_PATHS && defined (__GNUC__) && defined (__x86_64__)
  #define VOREX_MASK_REGISTERS 1
  #include <immintrin.h>
 #else

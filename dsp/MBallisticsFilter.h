@@ -1,11 +1,13 @@
 #pragma once
 
+#include "dsp/X86Paths.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <type_traits>
 #include <vector>
 
-#if defined (__SSE2__)
+#if VOREX_SSE2
  #include <emmintrin.h>
 #endif
 
@@ -80,7 +82,7 @@ public:
     // processor has one (a NaN compares false either way).
     static SampleType selectIfAbove (SampleType a, SampleType b, SampleType ifAbove, SampleType otherwise) noexcept
     {
-       #if defined (__SSE2__)
+       #if VOREX_SSE2
         if constexpr (std::is_same_v<SampleType, double>)
         {
             const auto mask = _mm_cmpgt_sd (_mm_set_sd (a), _mm_set_sd (b));

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <emmintrin.h>
 #include <utility>
 #include <cstdint>
 #include <cstring>
+
+#if VOREX_SSE2
+ #include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -187,6 +190,7 @@ namespace
         alignas (32) float states[C][runLength];
     };
 
+   #if VOREX_SSE2
     // Two blockers in the two low lanes of a register; the conversions
     // between two floats and two doubles stay within it.
     struct BlockerPair
@@ -214,6 +218,29 @@ namespace
 
         __m128 coefficient, state;
     };
+   #else
+    // Two blockers side by side, each stepped as Blockers<1> steps one: the
+    // same operations lane by lane as the register pair above.
+    struct BlockerPair
+    {
+        BlockerPair (const OnePoleLP& a, const OnePoleLP& b) noexcept
+            : coefficient { a.coefficient, b.coefficient }, state { a.state, b.state } {}
+
+        [[gnu::always_inline]] void step (const double* firstFeed, const double* secondFeed,
+                                          float* firstState, float* secondState, int i) noexcept
+        {
+            state[0] = (float) ((double) (coefficient[0] * state[0]) + firstFeed[i]);
+            state[1] = (float) ((double) (coefficient[1] * state[1]) + secondFeed[i]);
+            firstState[i] = state[0];
+            secondState[i] = state[1];
+        }
+
+        float first() const noexcept    { return state[0]; }
+        float second() const noexcept   { return state[1]; }
+
+        float coefficient[2], state[2];
+    };
+   #endif
 
     // The blockers of C channels (2 or 4), in pairs.
     template <std::size_t C>

@@ -15,6 +15,10 @@ packages=(
     poppler-utils
     fonts-dejavu-core
 )
+# The tests compile the sound code for 64-bit ARM too (tests/portability).
+if [ "$(dpkg --print-architecture)" != arm64 ]; then
+    packages+=(g++-aarch64-linux-gnu)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
