@@ -1,9 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 
-# Compiles one source of the plug-in for another processor, syntax only,
-# with the command line of the normal build: the same definitions, include
-# paths and options, another compiler, and no option of the build's own
-# processor (-m...):
+# Compiles one source of the plug-in for another processor with the command
+# line of the normal build: the same definitions, include paths and options,
+# another compiler, and no option of the build's own processor (-m...). The
+# object is thrown away; compiling it, not only the syntax, also finds what
+# only the code generator refuses (an x86 target attribute, an intrinsic):
 #   cmake -DCOMPILER=aarch64-linux-gnu-g++ -DCOMPILE_COMMANDS=build/compile_commands.json
 #         -DSOURCE=/path/dsp/X.cpp -P CompileFor.cmake
 
@@ -26,11 +27,11 @@ endif()
 string(JSON directory GET "${entry}" directory)
 string(JSON command GET "${entry}" command)
 
-# The compiler is the command's first word; the object file is not written.
+# The compiler is the command's first word; the object file is not kept.
 string(FIND "${command}" " " end)
 string(SUBSTRING "${command}" ${end} -1 command)
-set(command "${COMPILER} -fsyntax-only${command}")
-string(REGEX REPLACE " -o [^ ]+" "" command "${command}")
+set(command "${COMPILER}${command}")
+string(REGEX REPLACE " -o [^ ]+" " -o /dev/null" command "${command}")
 string(REGEX REPLACE " -m[^ ]+" "" command "${command}")
 
 execute_process(COMMAND sh -c "${command}" WORKING_DIRECTORY ${directory} RESULT_VARIABLE result)
