@@ -3,6 +3,9 @@
 #include "dsp/MBallisticsFilter.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -99,6 +102,31 @@ TEST (MBallisticsFilter, ChannelsKeepTheirOwnEnvelopes)
 
     EXPECT_EQ (filter.envelopeState[0], 0.5);
     EXPECT_EQ (filter.envelopeState[1], 0.25);
+}
+
+// The envelope's choice is made in a register where the processor has SSE2,
+// and by the comparison itself everywhere else (and in the build without
+// x86 paths): both must pick the same candidate to the bit, NaNs and signed
+// zeros included.
+TEST (MBallisticsFilter, ChoiceWithoutABranchIsTheComparisonToTheBit)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const auto otherNaN = -std::nan ("0x5");
+    const double values[] = { 0.0, -0.0, 1.0, 1.0 + 0x1p-52, -1.0, 1.0e-310, nan, otherNaN, INFINITY, -INFINITY };
+    const std::pair<double, double> candidates[] = { { 0.25, 0.5 }, { -0.0, 0.0 }, { 0.0, -0.0 }, { nan, otherNaN } };
+
+    const auto bitsOf = [] (double x)
+    {
+        std::uint64_t bits;
+        std::memcpy (&bits, &x, sizeof (bits));
+        return bits;
+    };
+
+    for (const auto a : values)
+        for (const auto b : values)
+            for (const auto& [ifAbove, otherwise] : candidates)
+                EXPECT_EQ (bitsOf (Filter::selectIfAbove (a, b, ifAbove, otherwise)), bitsOf (a > b ? ifAbove : otherwise))
+                    << a << " > " << b;
 }
 
 //==============================================================================
