@@ -478,33 +478,59 @@ void PresetManagerGui::comboBoxChanged (juce::ComboBox* box)
     const int index = presetBox.getSelectedItemIndex();
     juce::MemoryBlock bytes;
 
-    if (juce::isPositiveAndBelow (index, presetFiles.size()) && presetFiles.getReference (index).loadFileAsData (bytes))
+    const bool readable = juce::isPositiveAndBelow (index, presetFiles.size())
+                       && presetFiles.getReference (index).loadFileAsData (bytes);
+
+    if (presetBoxLAF.changedByUser == 0)
     {
-        processor.setEXTRAState (index, Globals::pPresetIndex, Globals::pEXTRATree);
-
-        if (presetBoxLAF.changedByUser != 0)
+        // Not chosen by the user (the recall of the scan): the index follows
+        // the box, nothing is loaded.
+        if (readable)
         {
-            const bool loaded = loadFile (bytes);
-            clearRedDot();
-            presetChanged = 1;
-
-            // The chosen file is the preset, whatever name and position it
-            // stores (a copy or a renamed file stores another preset's): the
-            // state takes its own, so the box below stays on it and Save and
-            // a reopened project find this very file.
-            if (loaded)
-            {
-                processor.setEXTRAState (index, Globals::pPresetIndex, Globals::pEXTRATree);
-                setPresetNameIntoParameters (PresetManager::presetNameOf (presetFiles.getReference (index)));
-            }
+            processor.setEXTRAState (index, Globals::pPresetIndex, Globals::pEXTRATree);
+            showStoredPresetName();
         }
+    }
+    else if (readable && loadFile (bytes))
+    {
+        clearRedDot();
+        presetChanged = 1;
 
-        const auto text = storedPresetName();
-        if (! text.equalsIgnoreCase ("false"))
-            presetBox.setText (text, juce::sendNotificationAsync);
+        // The chosen file is the preset, whatever name and position it
+        // stores (a copy or a renamed file stores another preset's): the
+        // state takes its own, so the box below stays on it and Save and
+        // a reopened project find this very file.
+        processor.setEXTRAState (index, Globals::pPresetIndex, Globals::pEXTRATree);
+        setPresetNameIntoParameters (PresetManager::presetNameOf (presetFiles.getReference (index)));
+        showStoredPresetName();
+    }
+    else if (index >= 0)
+    {
+        // A file gone since the scan, another plug-in's state or a damaged
+        // one loads nothing: the settings, their red dot and the stored
+        // preset stay, and the box goes back to that preset without a
+        // change notification, which would load it from its file over the
+        // unsaved changes.
+        showCurrentPreset();
     }
 
     repaint();
+}
+
+void PresetManagerGui::showStoredPresetName()
+{
+    // The box selects the item of that name, or shows the text alone.
+    const auto text = storedPresetName();
+    if (! text.equalsIgnoreCase ("false"))
+        presetBox.setText (text, juce::sendNotificationAsync);
+}
+
+void PresetManagerGui::showCurrentPreset()
+{
+    const int k = findStoredPreset (presetFiles);
+    const auto name = k >= 0 ? PresetManager::presetNameOf (presetFiles.getReference (k)) : juce::String();
+    presetBox.setText (name, juce::dontSendNotification);
+    selectQuietly (presetBox.getItemId (k));
 }
 
 void PresetManagerGui::presetMenuChanged()

@@ -108,6 +108,10 @@ private:
     // True when the bytes replaced the state.
     bool loadFile (const juce::MemoryBlock& bytes);
     juce::String storedPresetName();
+    void showStoredPresetName();
+    // Shows the preset the state was loaded from or saved as, as the scan
+    // does, without a change notification.
+    void showCurrentPreset();
     void restorePresetName (const juce::var& previousName);
 
     void useFrameworkDialogs();

@@ -1027,3 +1027,200 @@ TEST_F (CopiedPresetTest, AChosenFileOfAnotherPlugInNeitherLoadsNorLendsItsName)
     EXPECT_EQ (bytesOf ("Foreign"), foreignBytes);
     EXPECT_FLOAT_EQ (thresholdIn (folder.getChildFile ("a.Vorexpreset")), -24.0f);
 }
+
+//==============================================================================
+// A listed file the bar cannot load (another plug-in's state, an empty or
+// damaged file, or one deleted since the list was read): choosing it or
+// stepping onto it loads nothing and keeps the unsaved changes, the red dot
+// and the preset they belong to.
+class UnloadablePresetTest : public CopiedPresetTest
+{
+protected:
+    // Sorts between "a" and "b".
+    juce::File unloadable() const { return folder.getChildFile ("ab" + Globals::PresetExtention); }
+
+    // The first half of a real preset: the right header, broken text.
+    juce::MemoryBlock truncatedPreset() const
+    {
+        const auto whole = bytesOf ("a");
+        return juce::MemoryBlock (whole.getData(), whole.getSize() / 2);
+    }
+};
+
+TEST_F (UnloadablePresetTest, KeepsTheUnsavedSettingsTheRedDotAndTheShownPreset)
+{
+    enum class Action { choose, next, previous };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> makeFile;
+        bool removeBeforeTheAction; // gone since the list was read
+        const char* start;          // the preset the changes belong to
+        Action action;
+    };
+
+    auto foreignRoot = [this]
+    {
+        ASSERT_TRUE (StateBlob::writeFile (unloadable(), StateBlob::fromXml (*juce::parseXML (
+            "<Other><PARAM id=\"trshld\" value=\"-8\"/><EXTRA id=\"cw_k27_presetname\" value=\"b\"/></Other>"))));
+    };
+    auto emptyFile = [this] { ASSERT_TRUE (unloadable().create()); };
+    auto garbage = [this] { ASSERT_TRUE (unloadable().replaceWithText ("not a preset at all")); };
+    auto truncated = [this] { ASSERT_TRUE (unloadable().replaceWithData (truncatedPreset().getData(), truncatedPreset().getSize())); };
+    auto lateRemoved = [this] { writePreset ("ab", -8.0f); };
+
+    const Case cases[] = {
+        { "another plug-in's state, chosen", foreignRoot, false, "a", Action::choose },
+        { "another plug-in's state, next", foreignRoot, false, "a", Action::next },
+        { "another plug-in's state, previous", foreignRoot, false, "b", Action::previous },
+        { "an empty file, chosen", emptyFile, false, "b", Action::choose },
+        { "an empty file, next", emptyFile, false, "a", Action::next },
+        { "text that is no preset, chosen", garbage, false, "a", Action::choose },
+        { "text that is no preset, previous", garbage, false, "b", Action::previous },
+        { "a truncated preset, chosen", truncated, false, "a", Action::choose },
+        { "a truncated preset, next", truncated, false, "a", Action::next },
+        { "a preset deleted since, chosen", lateRemoved, true, "a", Action::choose },
+        { "a preset deleted since, next", lateRemoved, true, "a", Action::next },
+        { "a preset deleted since, previous", lateRemoved, true, "b", Action::previous },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TearDown();
+        ASSERT_TRUE (folder.deleteRecursively());
+        SetUp();
+        messages.clear();
+        choosersOpened = 0;
+
+        c.makeFile();
+        makeBar();
+        runQueuedCallbacks();
+        ASSERT_EQ (bar->presetFiles.indexOf (unloadable()), 2) << "listed between a and b";
+
+        choose (c.start);
+        const int startId = bar->presetBox.getSelectedId();
+        const int startIndex = storedIndex();
+        ASSERT_EQ (bar->presetBox.getText(), c.start);
+        ASSERT_EQ (stateName(), c.start);
+        bar->presetChanged = 0;
+
+        changeParameter (-15.0f);
+        ASSERT_TRUE (redDotState());
+        ASSERT_EQ (dotPixel(), juce::Colours::red);
+
+        if (c.removeBeforeTheAction)
+        {
+            ASSERT_TRUE (unloadable().deleteFile());
+        }
+        const auto startBytes = bytesOf (c.start);
+        juce::MemoryBlock unloadableBytes;
+        unloadable().loadFileAsData (unloadableBytes);
+        LoadCounter counter (processor->apvts.state);
+
+        switch (c.action)
+        {
+            case Action::choose:   choose ("ab"); break;
+            case Action::next:     bar->buttonClicked (&bar->nextButton); break;
+            case Action::previous: bar->buttonClicked (&bar->previousButton); break;
+        }
+        runQueuedCallbacks();
+        processor->timerCallback (0);
+        bar->timerCallback (0);
+
+        // Nothing loaded, the changes and their marker kept.
+        EXPECT_EQ (counter.loads, 0);
+        EXPECT_FLOAT_EQ (threshold(), -15.0f);
+        EXPECT_TRUE (redDotState());
+        EXPECT_EQ (dotPixel(), juce::Colours::red);
+        EXPECT_EQ (bar->presetChanged, 0);
+
+        // Still the preset the changes belong to, in the state and the box.
+        EXPECT_EQ (stateName(), c.start);
+        EXPECT_EQ (storedIndex(), startIndex);
+        EXPECT_EQ (bar->presetBox.getSelectedId(), startId);
+        EXPECT_EQ (bar->presetBox.getText(), c.start);
+
+        // No file touched, nothing said.
+        EXPECT_EQ (bytesOf (c.start), startBytes);
+        juce::MemoryBlock after;
+        unloadable().loadFileAsData (after);
+        EXPECT_EQ (after, unloadableBytes);
+        EXPECT_EQ (unloadable().exists(), ! c.removeBeforeTheAction);
+        EXPECT_TRUE (messages.empty());
+
+        // Save writes the changes into that preset.
+        bar->buttonClicked (&bar->saveButton);
+        EXPECT_EQ (choosersOpened, 0);
+        EXPECT_FLOAT_EQ (thresholdIn (folder.getChildFile (juce::String (c.start) + Globals::PresetExtention)), -15.0f);
+        after.reset();
+        unloadable().loadFileAsData (after);
+        EXPECT_EQ (after, unloadableBytes);
+    }
+}
+
+TEST_F (UnloadablePresetTest, TheArrowsStopAtItAndEverythingElseStillLoads)
+{
+    ASSERT_TRUE (unloadable().replaceWithText ("not a preset at all"));
+    makeBar();
+    runQueuedCallbacks();
+    choose ("a");
+    changeParameter (-15.0f);
+
+    // As often as it is pressed, the arrow stays on "a".
+    for (int i = 0; i < 3; ++i)
+    {
+        bar->buttonClicked (&bar->nextButton);
+        runQueuedCallbacks();
+        EXPECT_EQ (bar->presetBox.getText(), "a") << "press " << i;
+        EXPECT_FLOAT_EQ (threshold(), -15.0f) << "press " << i;
+    }
+
+    // The presets around it still load, chosen or stepped to.
+    choose ("b");
+    EXPECT_EQ (bar->presetBox.getText(), "b");
+    EXPECT_FLOAT_EQ (threshold(), -3.0f);
+    EXPECT_FALSE (redDotState());
+    EXPECT_EQ (storedIndex(), 3);
+
+    bar->buttonClicked (&bar->previousButton);
+    runQueuedCallbacks();
+    EXPECT_EQ (bar->presetBox.getText(), "b");
+    EXPECT_FLOAT_EQ (threshold(), -3.0f);
+
+    choose ("Default");
+    bar->buttonClicked (&bar->nextButton);
+    runQueuedCallbacks();
+    EXPECT_EQ (bar->presetBox.getText(), "a");
+    EXPECT_FLOAT_EQ (threshold(), -2.0f);
+    EXPECT_EQ (storedIndex(), 1);
+}
+
+TEST_F (UnloadablePresetTest, WithNoPresetShownTheBoxShowsNoneAgain)
+{
+    writePreset ("ab", -8.0f);
+    makeBar();
+    runQueuedCallbacks();
+    choose ("a");
+    changeParameter (-15.0f);
+
+    // "a" deleted and the window reopened: no preset is shown.
+    ASSERT_TRUE (folder.getChildFile ("a.Vorexpreset").deleteFile());
+    bar.reset();
+    makeBar();
+    runQueuedCallbacks();
+    ASSERT_EQ (bar->presetBox.getSelectedId(), 0);
+    const int index = storedIndex();
+
+    ASSERT_TRUE (unloadable().replaceWithText ("not a preset at all"));
+    choose ("ab");
+    processor->timerCallback (0);
+
+    EXPECT_EQ (bar->presetBox.getSelectedId(), 0);
+    EXPECT_EQ (bar->presetBox.getText(), juce::String());
+    EXPECT_FLOAT_EQ (threshold(), -15.0f);
+    EXPECT_TRUE (redDotState());
+    EXPECT_EQ (stateName(), "a");
+    EXPECT_EQ (storedIndex(), index);
+}
