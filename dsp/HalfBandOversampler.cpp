@@ -361,7 +361,8 @@ struct HalfBandOversampler::Stage
 };
 
 HalfBandOversampler::HalfBandOversampler (size_t newNumChannels)
-    : numChannels (newNumChannels), delay (std::make_unique<FractionalDelay>())
+    : numChannels (newNumChannels), delay (std::make_unique<FractionalDelay>()),
+      oversampledHistory (newNumChannels, std::array<double, maxOversampledDelay> {})
 {
 }
 
@@ -398,7 +399,17 @@ double HalfBandOversampler::getUncompensatedLatency() const noexcept
         latency += stage->getLatencyInSamples() / static_cast<double> (order);
     }
 
-    return latency;
+    return latency + oversampledDelay / static_cast<double> (factorOversampling);
+}
+
+void HalfBandOversampler::setOversampledDelay (int samples) noexcept
+{
+    jassert (samples >= 0 && samples <= maxOversampledDelay);
+    oversampledDelay = juce::jlimit (0, maxOversampledDelay, samples);
+    updateDelayLine();
+
+    for (auto& history : oversampledHistory)
+        history.fill (0.0);
 }
 
 double HalfBandOversampler::getLatencyInSamples() const noexcept
@@ -432,6 +443,9 @@ void HalfBandOversampler::reset() noexcept
             stage->reset();
 
     delay->reset();
+
+    for (auto& history : oversampledHistory)
+        history.fill (0.0);
 }
 
 juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const double>& inputBlock) noexcept
@@ -462,6 +476,10 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
     for (size_t n = 0; n + 1 < stages.size(); ++n)
         currentNumSamples *= stages[n]->factor;
 
+    if (oversampledDelay > 0)
+        delayOversampled (stages.back()->getProcessedSamples (currentNumSamples * stages.back()->factor)
+                              .getSubsetChannelBlock (0, juce::jmin (outputBlock.getNumChannels(), numChannels)));
+
     for (auto n = stages.size() - 1; n > 0; --n)
     {
         auto& stage = *stages[n];
@@ -489,4 +507,39 @@ void HalfBandOversampler::updateDelayLine()
         fractionalDelay += 1.0;
 
     delay->setDelay (fractionalDelay);
+}
+
+// In place: each channel moves on by oversampledDelay samples, the ones
+// that fall off its end are kept to lead the next block.
+void HalfBandOversampler::delayOversampled (juce::dsp::AudioBlock<double> block) noexcept
+{
+    const auto d = (size_t) oversampledDelay;
+    const auto n = block.getNumSamples();
+    std::array<double, maxOversampledDelay> leaving;
+
+    if (n == 0)
+        return;
+
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+    {
+        auto* x = block.getChannelPointer (ch);
+        auto* history = oversampledHistory[ch].data();
+
+        if (n >= d)
+        {
+            std::copy (x + n - d, x + n, leaving.data());
+            std::copy_backward (x, x + n - d, x + n);
+            std::copy (history, history + d, x);
+            std::copy (leaving.data(), leaving.data() + d, history);
+        }
+        else
+        {
+            // A block shorter than the delay: it comes out of the history,
+            // and goes in at the history's end.
+            std::copy (x, x + n, leaving.data());
+            std::copy (history, history + n, x);
+            std::copy (history + n, history + d, history);
+            std::copy (leaving.data(), leaving.data() + n, history + d - n);
+        }
+    }
 }

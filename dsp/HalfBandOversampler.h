@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
     void setUsingIntegerLatency (bool useIntegerLatency) noexcept { shouldUseIntegerLatency = useIntegerLatency; }
     bool isUsingIntegerLatency() const noexcept { return shouldUseIntegerLatency; }
 
+    /** A delay of whole samples at the oversampled rate, on the oversampled
+        signal just before it is down-sampled: it lengthens the round trip by
+        samples / factor, less than one base-rate sample, and keeps it
+        linear-phase. Up to maxOversampledDelay samples; not while processing. */
+    void setOversampledDelay (int samples) noexcept;
+    int getOversampledDelay() const noexcept { return oversampledDelay; }
+    static constexpr int maxOversampledDelay = 8;
+
     double getLatencyInSamples() const noexcept;
     size_t getOversamplingFactor() const noexcept { return factorOversampling; }
 
@@ -61,6 +70,12 @@ private:
     // arithmetic on a straight history, with the channels side by side.
     struct FractionalDelay;
     std::unique_ptr<FractionalDelay> delay;
+
+    // The last oversampledDelay samples of each channel's oversampled signal,
+    // oldest first: what the next block starts with.
+    int oversampledDelay = 0;
+    std::vector<std::array<double, maxOversampledDelay>> oversampledHistory;
+    void delayOversampled (juce::dsp::AudioBlock<double> block) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (HalfBandOversampler)
 };

@@ -44,9 +44,18 @@ void OversamplerFactory::createPair (int numChannels, int factorExponent,
     output = create (numChannels, factorExponent, false);
 
     // The filters' delays are sums of halves and quarters, exact in a double.
+    // What the pair lacks of a whole sample the output stage waits at its
+    // own rate (8x: 64.25 each, half a sample short, 4 samples at 8x); the
+    // input stage's delay, the key's lead at the compressor, stays its
+    // filters' own.
     const auto sum = input->getLatencyInSamples() + output->getLatencyInSamples();
+    const auto pad = (std::ceil (sum) - sum) * (double) output->getOversamplingFactor();
 
-    if (sum != std::floor (sum))
+    if (pad == std::floor (pad) && pad <= Oversampler::maxOversampledDelay)
+    {
+        output->setOversampledDelay ((int) pad);
+    }
+    else
     {
         input = create (numChannels, factorExponent, true);
         output = create (numChannels, factorExponent, true);
@@ -61,12 +70,14 @@ void OversamplerFactory::prepare (std::unique_ptr<Oversampler>& oversampler, int
     {
         const auto factor = oversampler != nullptr ? oversampler->getOversamplingFactor() : 1u;
         const auto whole = oversampler == nullptr || oversampler->isUsingIntegerLatency();
+        const auto pad = oversampler != nullptr ? oversampler->getOversampledDelay() : 0;
         int exponent = 0;
 
         while (exponent < numFactorExponents - 1 && ((size_t) 1 << exponent) < factor)
             ++exponent;
 
         oversampler = create ((int) wanted, exponent, whole);
+        oversampler->setOversampledDelay (pad);
     }
 
     oversampler->initProcessing ((size_t) juce::jmax (1, maxBlockSize));

@@ -9,10 +9,10 @@
 // Builds and prepares the half-band oversamplers of the "Intel." and "HD"
 // types: 2^exponent times, from half-band equiripple FIR stages. The input
 // and the output stage run one after the other, so what a plain delay line
-// must match is their summed delay: where the two filters' own (linear-phase)
-// delays add up to whole samples they are kept as they are; otherwise each
-// oversampler rounds its delay up to whole samples with the framework's
-// fractional-delay all-pass, whose delay is whole only at low frequencies.
+// must match is their summed delay. The filters are linear-phase; where
+// their delays do not add up to whole samples (8x), the output stage makes
+// up the rest with a delay of whole samples at its oversampled rate, so the
+// pair stays linear-phase and its delay is whole at every frequency.
 class OversamplerFactory
 {
 public:
@@ -39,16 +39,19 @@ public:
     // Its latency is valid at once; it still needs prepare before processing.
     static std::unique_ptr<Oversampler> create (int numChannels, int factorExponent, bool wholeSampleLatency);
 
-    // The input and the output stage's oversamplers of one factor: without
-    // the fractional delay where their delays add up to whole samples
-    // (factors 1, 2 and 4), with it where they do not (factor 8).
+    // The input and the output stage's oversamplers of one factor, without
+    // the fractional delay. Where their delays do not add up to whole
+    // samples (factor 8: 64.25 each), the output stage's oversampled signal
+    // waits the rest (4 samples at 8x, making 129); were that not a whole
+    // number of oversampled samples, both would take the fractional delay.
     static void createPair (int numChannels, int factorExponent,
                             std::unique_ptr<Oversampler>& input, std::unique_ptr<Oversampler>& output);
 
     // Readies an oversampler for blocks of up to maxBlockSize samples and
     // clears it. The stages' channel count is fixed when they are built, so
     // an oversampler built for another channel count is built again here,
-    // with the same factor and latency. Allocates; call from prepareToPlay only.
+    // with the same factor, fractional or oversampled delay, and latency.
+    // Allocates; call from prepareToPlay only.
     static void prepare (std::unique_ptr<Oversampler>& oversampler, int numChannels, int maxBlockSize);
 
     // What the dry path waits for an input and an output stage run in turn,

@@ -342,7 +342,8 @@ void PluginProcessor::updateOS()
     else if (type == 1.0f || type == 2.0f)
     {
         // The two stages' delay together; where it is whole only as a pair
-        // (4x, 59.5 samples each), the input stage's line takes the smaller part.
+        // (4x: 59.5 samples each; 8x: 64.25, and 64.75 with the output
+        // stage's pad), the input stage's line takes the smaller part.
         const auto latency = OversamplerFactory::latencyInSamples (*inputOversamplers[oversamplingIndex],
                                                                    *outputOversamplers[oversamplingIndex]);
         inputStageDelay.setDelayInSamples (latency.input);

@@ -75,11 +75,11 @@ namespace vorex::test::alignment
 
     // Measured on the processor, with a margin of a decibel or two. "Vint."
     // holds and decimates gently and leads by half a sample, by design. The
-    // 2x and 4x stages are linear-phase and their delay is whole, so their
-    // null is what the filters' passband ripple leaves (at 44.1 kHz the 2x
-    // filters' band edge, 19.8 kHz, falls inside the band). At 44.1 and
-    // 48 kHz "HD" runs 8x stages whose delays end in a quarter sample each;
-    // all-passes make that whole, exactly so only at low frequencies.
+    // 2x, 4x and 8x stages are linear-phase and their delay is whole, so
+    // their null is what the filters' passband ripple leaves: at 44.1 kHz
+    // the first stage's band edge, 19.8 kHz, falls inside the band; the 8x
+    // stages of "HD" at 44.1 and 48 kHz add the ripple of their gentler
+    // later stages (-56 and -64 dB against -57 and -74 for "Intel.").
     inline Expectation expectationFor (const std::string& mode, double rate)
     {
         struct Row { const char* mode; double rate; Expectation expected; };
@@ -103,8 +103,8 @@ namespace vorex::test::alignment
             { "Intel.", 96000.0,  { 0.0, 0.001, 0.001, -76.5 } },
             { "Intel.", 176400.0, { 0.0, 0.001, 0.001, -73.5 } },
             { "Intel.", 192000.0, { 0.0, 0.001, 0.001, -73.0 } },
-            { "HD",     44100.0,  { 0.0, 0.005, 0.15, -5.5 } },
-            { "HD",     48000.0,  { 0.0, 0.005, 0.15, -7.5 } },
+            { "HD",     44100.0,  { 0.0, 0.001, 0.001, -55.0 } },
+            { "HD",     48000.0,  { 0.0, 0.001, 0.001, -63.0 } },
             { "HD",     88200.0,  { 0.0, 0.001, 0.001, -67.0 } },
             { "HD",     96000.0,  { 0.0, 0.001, 0.001, -67.0 } },
             { "HD",     176400.0, { 0.0, 0.001, 0.001, -73.5 } },

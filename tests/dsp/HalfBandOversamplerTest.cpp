@@ -107,3 +107,54 @@ TEST (HalfBandOversampler, ProcessingBeforeInitialisingGivesNothing)
     juce::dsp::AudioBlock<double> block (buffer);
     EXPECT_EQ (oversampler.processSamplesUp (block).getNumSamples(), 0u);
 }
+
+// A delay at the oversampled rate of `factor` samples is one base-rate sample:
+// with it the output is the output without it, one sample later, bit for bit
+// (a time shift of the down filter's input by whole base samples keeps every
+// sum's terms). 4 samples at 2x, run in blocks of 1 (shorter than the delay
+// at the oversampled rate) and longer, carries its history across all of
+// them; a reset clears it with the filters.
+TEST (HalfBandOversampler, OversampledDelayDelaysByItsLengthOverTheFactorAcrossAnyBlocks)
+{
+    constexpr int maxBlock = 64, length = 1000, shift = 2;
+    auto plain = OversamplerFactory::create (2, 1, false);
+    auto delayed = OversamplerFactory::create (2, 1, false);
+    delayed->setOversampledDelay (4);
+    OversamplerFactory::prepare (plain, 2, maxBlock);
+    OversamplerFactory::prepare (delayed, 2, maxBlock);
+    EXPECT_EQ (delayed->getLatencyInSamples(), plain->getLatencyInSamples() + shift);
+
+    juce::AudioBuffer<double> input (2, length);
+    juce::Random random (3);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            input.setSample (ch, i, random.nextDouble() * 2.0 - 1.0);
+
+    auto run = [&] (HalfBandOversampler& oversampler)
+    {
+        juce::AudioBuffer<double> output (input);
+        const int sizes[] = { 1, 3, 1, 1, 64, 2, 37, 1, 50 };
+        for (int start = 0, k = 0; start < length; ++k)
+        {
+            const auto n = juce::jmin (sizes[k % 9], length - start);
+            auto block = juce::dsp::AudioBlock<double> (output).getSubBlock ((size_t) start, (size_t) n);
+            oversampler.processSamplesUp (block);
+            oversampler.processSamplesDown (block);
+            start += n;
+        }
+        return output;
+    };
+
+    const auto expected = run (*plain);
+    const auto first = run (*delayed);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (first.getSample (ch, i), i < shift ? 0.0 : expected.getSample (ch, i - shift)) << "channel " << ch << ", sample " << i;
+
+    delayed->reset();
+    const auto again = run (*delayed);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (again.getSample (ch, i), first.getSample (ch, i)) << "after a reset, channel " << ch << ", sample " << i;
+}

@@ -98,19 +98,17 @@ INSTANTIATE_TEST_SUITE_P (
 struct PairCase
 {
     int exponent;
-    bool fractionalDelay;     // whether the pair needs it
     int input, output;        // the dry path's two delays
-    double wholeUpToHz;       // where the pair's delay is the total to 0.01 sample (at 48 kHz)
+    int outputPad;            // the output stage's delay at its oversampled rate
 };
 
 class OversamplerPairTest : public ::testing::TestWithParam<PairCase> {};
 
-// The input and the output stage run one after the other. Where their
-// filters' delays add up to whole samples the pair is built without the
-// fractional delay: linear phase, its impulse peaks on the total and every
-// frequency up to the band edge is delayed by exactly the total. Factor 8
-// (64.25 samples a stage) needs the fractional delay, whose delay is whole
-// only at low frequencies.
+// The input and the output stage run one after the other. The pair is built
+// without the fractional delay; where the filters' delays fall short of a
+// whole sample (8x: 64.25 samples a stage) the output stage waits the rest at
+// its oversampled rate. Linear phase either way: the impulse peaks on the
+// total, and every frequency up to the band edge is delayed by exactly it.
 TEST_P (OversamplerPairTest, DelayOfTheStagesInTurnIsTheWholeLatency)
 {
     const auto& p = GetParam();
@@ -122,8 +120,10 @@ TEST_P (OversamplerPairTest, DelayOfTheStagesInTurnIsTheWholeLatency)
     OversamplerFactory::prepare (input, 2, blockSize);
     OversamplerFactory::prepare (output, 2, blockSize);
 
-    EXPECT_EQ (input->isUsingIntegerLatency(), p.fractionalDelay);
-    EXPECT_EQ (output->isUsingIntegerLatency(), p.fractionalDelay);
+    EXPECT_FALSE (input->isUsingIntegerLatency());
+    EXPECT_FALSE (output->isUsingIntegerLatency());
+    EXPECT_EQ (input->getOversampledDelay(), 0);
+    EXPECT_EQ (output->getOversampledDelay(), p.outputPad);
 
     const auto latency = OversamplerFactory::latencyInSamples (*input, *output);
     EXPECT_EQ (latency.input, p.input);
@@ -147,8 +147,7 @@ TEST_P (OversamplerPairTest, DelayOfTheStagesInTurnIsTheWholeLatency)
 
     const auto* h = response.getReadPointer (0);
     const auto peak = (int) (std::max_element (h, h + length, [] (double a, double b) { return std::abs (a) < std::abs (b); }) - h);
-    if (! p.fractionalDelay)
-        EXPECT_EQ (peak - at, total);
+    EXPECT_EQ (peak - at, total);
 
     // Phase delay at f, taken around the total so that it needs no unwrapping.
     auto delayAt = [&] (double f)
@@ -161,18 +160,17 @@ TEST_P (OversamplerPairTest, DelayOfTheStagesInTurnIsTheWholeLatency)
     };
 
     for (const auto f : { 100.0, 1000.0, 5000.0, 10000.0, 15000.0, 20000.0 })
-        if (f <= p.wholeUpToHz)
-            EXPECT_NEAR (delayAt (f), total, 0.01) << f << " Hz";
+        EXPECT_NEAR (delayAt (f), total, 0.001) << f << " Hz";
 
     EXPECT_EQ (response.getSample (1, at + total), response.getSample (0, at + total));
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Factors, OversamplerPairTest,
-    ::testing::Values (PairCase { 0, false, 0, 0, 20000.0 },
-                       PairCase { 1, false, 49, 49, 20000.0 },
-                       PairCase { 2, false, 59, 60, 20000.0 },
-                       PairCase { 3, true, 65, 65, 1000.0 }),
+    ::testing::Values (PairCase { 0, 0, 0, 0 },
+                       PairCase { 1, 49, 49, 0 },
+                       PairCase { 2, 59, 60, 0 },
+                       PairCase { 3, 64, 65, 4 }),
     [] (const auto& testInfo) { return "Times" + std::to_string (1 << testInfo.param.exponent); });
 
 TEST (OversamplerFactoryTest, PrepareRebuildsForAnotherChannelCountKeepingTheFactorAndLatency)
@@ -189,6 +187,14 @@ TEST (OversamplerFactoryTest, PrepareRebuildsForAnotherChannelCountKeepingTheFac
         EXPECT_EQ (oversampler->isUsingIntegerLatency(), whole);
         EXPECT_EQ (oversampler->getLatencyInSamples(), latency);
     }
+
+    // The 8x pair's output stage keeps its oversampled delay.
+    std::unique_ptr<OversamplerFactory::Oversampler> input, output;
+    OversamplerFactory::createPair (1, 3, input, output);
+    OversamplerFactory::prepare (output, 2, 128);
+    EXPECT_EQ (output->numChannels, 2u);
+    EXPECT_EQ (output->getOversampledDelay(), 4);
+    EXPECT_EQ (output->getLatencyInSamples(), 64.75);
 
     auto oversampler = OversamplerFactory::create (1, 2, false);
     OversamplerFactory::prepare (oversampler, 2, 128);

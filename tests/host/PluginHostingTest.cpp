@@ -204,9 +204,8 @@ TEST_P (HostedPlugin, ProcessesABlock)
 // delayed by it across the band (read from the phase of its impulse response
 // at 1 and 10 kHz), the fully dry path is the input delayed by exactly that
 // much, and the two null as deeply as the wet path's filters allow. The own
-// 2x type leads by half a sample, which it keeps by design; the 8x stages of
-// HD at 44.1 and 48 kHz are made whole by all-passes whose delay is exact
-// only at low frequencies (tests/common/WetDryAlignment.h has the bounds).
+// 2x type leads by half a sample, which it keeps by design
+// (tests/common/WetDryAlignment.h has the bounds).
 //
 // The VST3 alone: the LV2 client reports a latency changed by a parameter
 // only from a message-thread timer, which a test that never waits cannot run.

@@ -467,7 +467,7 @@ namespace
             { "oversampling Intel.", { { &P::paramOversamplingButton, on }, { &P::paramOversamplingTypeSlider, 1.0f } },
               impulseAndLatency(), { around (98.0, 0.0), around (98.0, 0.0) } },
             { "oversampling HD", { { &P::paramOversamplingButton, on }, { &P::paramOversamplingTypeSlider, 2.0f } },
-              impulseAndLatency(), { around (130.0, 0.0), around (130.0, 0.0) } },
+              impulseAndLatency(), { around (129.0, 0.0), around (129.0, 0.0) } },
 
             // The drifts: only they make two seeds sound different, the colour
             // drift through the clipper threshold, the EQ drift through a band.

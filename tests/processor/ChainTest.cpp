@@ -106,9 +106,10 @@ TEST_F (ChainTest, LatencyFollowsTheOversamplingModeAndRate)
 {
     // The dry path's two lines wait as long as the input and the output
     // stage. Where the two stages' delays are whole only as a pair (4x, 59.5
-    // samples each: HD at 88.2 and 96 kHz) the lines share the total.
+    // samples each: HD at 88.2 and 96 kHz; 8x, 64.25 and with the output
+    // stage's pad 64.75: HD at 44.1 and 48 kHz) the lines share the total.
     struct Case { double rate; float type; int index, input, output; };
-    const Case cases[] = { { 44100.0, 2.0f, 3, 65, 65 }, { 48000.0, 2.0f, 3, 65, 65 }, { 88200.0, 2.0f, 2, 59, 60 },
+    const Case cases[] = { { 44100.0, 2.0f, 3, 64, 65 }, { 48000.0, 2.0f, 3, 64, 65 }, { 88200.0, 2.0f, 2, 59, 60 },
                            { 96000.0, 2.0f, 2, 59, 60 }, { 176400.0, 2.0f, 1, 49, 49 }, { 48000.0, 1.0f, 1, 49, 49 },
                            { 96000.0, 0.0f, 0, 20, 20 } };
 
