@@ -29,6 +29,23 @@ namespace
                 clock.advance (now);
         }
     };
+
+    // A running clock with the panel's kinds of display: a meter every 40 ms,
+    // the panel every 30 ms and its preset dot (timer 3) every second.
+    struct PanelDisplays
+    {
+        PanelDisplays()
+        {
+            clock.add (meter, 0, 40);
+            clock.add (panel, 0, 30);
+            clock.add (panel, 3, 1000);
+            clock.setRunning (true);
+        }
+
+        DisplayClock clock;
+        CountingDisplay meter, panel;
+        Frames frames { clock };
+    };
 }
 
 TEST (DisplayClock, EachDisplayTicksAtItsIntervalOnAverageAtAnyFrameRate)
@@ -42,14 +59,8 @@ TEST (DisplayClock, EachDisplayTicksAtItsIntervalOnAverageAtAnyFrameRate)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        DisplayClock clock;
-        CountingDisplay meter, panel;
-        clock.add (meter, 0, 40);
-        clock.add (panel, 0, 30);
-        clock.add (panel, 3, 1000);
-        clock.setRunning (true);
-
-        Frames frames { clock };
+        PanelDisplays fixture;
+        auto& [clock, meter, panel, frames] = fixture;
         frames.run (c.frameMs, 6000.0);
 
         EXPECT_NEAR (meter.ticks[0], 150, 1);
@@ -112,14 +123,8 @@ TEST (DisplayClock, AfterAStallOfSecondsTicksResumeAtTheirOwnRate)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        DisplayClock clock;
-        CountingDisplay meter, panel;
-        clock.add (meter, 0, 40);
-        clock.add (panel, 0, 30);
-        clock.add (panel, 3, 1000);
-        clock.setRunning (true);
-
-        Frames frames { clock };
+        PanelDisplays fixture;
+        auto& [clock, meter, panel, frames] = fixture;
         frames.run (c.frameMs, 2000.0);
         frames.now += c.stallMs;
 

@@ -697,6 +697,17 @@ protected:
     {
         ASSERT_TRUE (folder.getChildFile (name + Globals::PresetExtention).deleteFile());
     }
+
+    // A case of a table starts from an empty folder, a new processor and no
+    // messages, as a test of its own would.
+    void startAfresh()
+    {
+        TearDown();
+        ASSERT_TRUE (folder.deleteRecursively());
+        SetUp();
+        messages.clear();
+        choosersOpened = 0;
+    }
 };
 
 TEST_F (PresetRecallTest, TheStoredNameDecidesWhichPresetAReopenedProjectShows)
@@ -724,11 +735,7 @@ TEST_F (PresetRecallTest, TheStoredNameDecidesWhichPresetAReopenedProjectShows)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        TearDown();
-        ASSERT_TRUE (folder.deleteRecursively());
-        SetUp();
-        messages.clear();
-        choosersOpened = 0;
+        ASSERT_NO_FATAL_FAILURE (startAfresh());
 
         const auto project = projectWith (c.savedWith, c.withName);
         c.changeFolder();
@@ -918,11 +925,7 @@ TEST_F (CopiedPresetTest, TheChosenFileIsLoadedShownSavedSteppedFromAndRecalled)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        TearDown();
-        ASSERT_TRUE (folder.deleteRecursively());
-        SetUp(); // the start stores every preset's name in its file
-        messages.clear();
-        choosersOpened = 0;
+        ASSERT_NO_FATAL_FAILURE (startAfresh()); // the start stores every preset's name in its file
 
         c.beforeTheBarOpens();
         makeBar();
@@ -1088,11 +1091,7 @@ TEST_F (UnloadablePresetTest, KeepsTheUnsavedSettingsTheRedDotAndTheShownPreset)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        TearDown();
-        ASSERT_TRUE (folder.deleteRecursively());
-        SetUp();
-        messages.clear();
-        choosersOpened = 0;
+        ASSERT_NO_FATAL_FAILURE (startAfresh());
 
         c.makeFile();
         makeBar();

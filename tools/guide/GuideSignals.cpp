@@ -67,6 +67,22 @@ namespace
         if (index >= 0 && index < buffer.getNumSamples())
             buffer.setSample (channel, index, buffer.getSample (channel, index) + (float) value);
     }
+
+    // A kick drum on both channels from `start`: a pitch falling from 150 to
+    // 50 Hz under an exponential decay of `decaySeconds`.
+    void addKick (juce::AudioBuffer<float>& buffer, int start, double lengthSeconds, double decaySeconds)
+    {
+        constexpr auto rate = GuideSignals::rate;
+        double phase = 0.0;
+        for (int i = 0; i < GuideSignals::samplesOf (lengthSeconds); ++i)
+        {
+            const auto t = i / rate;
+            phase += twoPi * (50.0 + 100.0 * std::exp (-t / 0.03)) / rate;
+            const auto x = 0.8 * std::exp (-t / decaySeconds) * std::sin (phase);
+            add (buffer, 0, start + i, x);
+            add (buffer, 1, start + i, x);
+        }
+    }
 }
 
 juce::AudioBuffer<float> GuideSignals::sine (double hz, double peakDb, double seconds, bool antiPhase)
@@ -111,16 +127,7 @@ juce::AudioBuffer<float> GuideSignals::drums (double seconds)
 
         if (beatNumber % 2 == 0)
         {
-            // Kick: a falling pitch under a quarter-second decay.
-            double phase = 0.0;
-            for (int i = 0; i < samplesOf (0.6); ++i)
-            {
-                const auto t = i / rate;
-                phase += twoPi * (50.0 + 100.0 * std::exp (-t / 0.03)) / rate;
-                const auto x = 0.8 * std::exp (-t / 0.25) * std::sin (phase);
-                add (buffer, 0, start + i, x);
-                add (buffer, 1, start + i, x);
-            }
+            addKick (buffer, start, 0.6, 0.25); // under a quarter-second decay
         }
         else
         {
@@ -216,17 +223,7 @@ juce::AudioBuffer<float> GuideSignals::kicks (double seconds)
     auto buffer = silence (seconds);
 
     for (int start = 0; start < buffer.getNumSamples(); start += samplesOf (0.5))
-    {
-        double phase = 0.0;
-        for (int i = 0; i < samplesOf (0.4); ++i)
-        {
-            const auto t = i / rate;
-            phase += twoPi * (50.0 + 100.0 * std::exp (-t / 0.03)) / rate;
-            const auto x = 0.8 * std::exp (-t / 0.12) * std::sin (phase);
-            add (buffer, 0, start + i, x);
-            add (buffer, 1, start + i, x);
-        }
-    }
+        addKick (buffer, start, 0.4, 0.12);
     return buffer;
 }
 
