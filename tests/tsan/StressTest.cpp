@@ -156,11 +156,13 @@ TEST_F (ProcessorTest, ModifiedMarkerMovesWhileAudioRuns)
                 p.markModified();
                 break;
             case 2:
-                p.handBackModifiedMarker();
+                // Records the marker just raised in the settings, while the
+                // audio thread may raise it again.
+                p.timerCallback (0);
+                juce::ignoreUnused (p.isModified(), p.isRecordingModifiedMarker());
                 break;
             case 3:
-                p.timerCallback (0); // records a raised marker in the settings
-                juce::ignoreUnused (p.isModified(), p.isRecordingModifiedMarker());
+                p.handBackModifiedMarker();
                 break;
             case 4:
                 p.takeOverModifiedMarker();
