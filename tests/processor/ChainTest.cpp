@@ -765,10 +765,14 @@ TEST_F (ChainTest, MidSideCompressorListensToTheHalfItCompresses)
     // chain: its mid and its side are the same on either channel but for the
     // side's sign. Mirrored, the output mirrors too (with the side chain the
     // main input stays, and so does the output), and the meter reads the
-    // same reduction, the one the kept half receives.
-    struct Case { const char* what; float sideChain, midSide; };
-    const Case cases[] = { { "own key, MID", 0.0f, 1.0f }, { "own key, SIDE", 0.0f, 2.0f },
-                           { "side chain, MID", 1.0f, 1.0f }, { "side chain, SIDE", 1.0f, 2.0f } };
+    // same reduction, the one the kept half receives. Both key channels carry
+    // that half before LINK, so LINK at 100 % has nothing to even out: a key
+    // channel left raw would be averaged into the half's key here.
+    struct Case { const char* what; float sideChain, midSide, link; };
+    const Case cases[] = { { "own key, MID", 0.0f, 1.0f, 0.0f }, { "own key, SIDE", 0.0f, 2.0f, 0.0f },
+                           { "side chain, MID", 1.0f, 1.0f, 0.0f }, { "side chain, SIDE", 1.0f, 2.0f, 0.0f },
+                           { "own key, MID, linked", 0.0f, 1.0f, 1.0f }, { "own key, SIDE, linked", 0.0f, 2.0f, 1.0f },
+                           { "side chain, MID, linked", 1.0f, 1.0f, 1.0f }, { "side chain, SIDE, linked", 1.0f, 2.0f, 1.0f } };
     constexpr int length = 24000, from = 12000;
 
     for (const auto& c : cases)
@@ -791,12 +795,14 @@ TEST_F (ChainTest, MidSideCompressorListensToTheHalfItCompresses)
         };
 
         struct Result { juce::AudioBuffer<float> input, output; float meter; };
-        auto runWith = [&] (int loud)
+        auto runWith = [&] (int loud, float link)
         {
             PluginProcessor p;
             linearWetChain (p);
             setValue (p, PluginProcessor::paramSideChainButton, c.sideChain);
             setValue (p, PluginProcessor::paramDiMidSideClickableSlider, c.midSide);
+            setValue (p, PluginProcessor::paramLinkButton, link);
+            setValue (p, PluginProcessor::pLinkPerSlider, 100.0f);
             setValue (p, PluginProcessor::paramThreshold, -40.0f);
             setValue (p, PluginProcessor::paramRatio, 4.0f);
             setValue (p, PluginProcessor::paramAttackTime, 0.01f);
@@ -808,7 +814,7 @@ TEST_F (ChainTest, MidSideCompressorListensToTheHalfItCompresses)
             return Result { std::move (input), std::move (output), p.gainReductionDb.load() };
         };
 
-        const auto left = runWith (0), right = runWith (1);
+        const auto left = runWith (0, c.link), right = runWith (1, c.link);
 
         double largest = 0.0;
         for (int ch = 0; ch < 2; ++ch)
@@ -830,6 +836,47 @@ TEST_F (ChainTest, MidSideCompressorListensToTheHalfItCompresses)
         const auto applied = 10.0 * std::log10 (in / out) + 0.1;
         EXPECT_GT (applied, 6.0);
         EXPECT_NEAR (left.meter, applied, 0.3);
+
+        if (c.link != 0.0f)
+        {
+            const auto unlinked = runWith (0, 0.0f);
+            EXPECT_LT (largestDifference (left.output, unlinked.output), 1.0e-6);
+            EXPECT_NEAR (left.meter, unlinked.meter, 0.01f);
+        }
+    }
+}
+
+TEST_F (ChainTest, ListenedKeyInMidOrSideModeIsTheKeysHalfOnBothChannels)
+{
+    // LISTEN plays the key the compressor hears: in MID the key's mid, in
+    // SIDE its side, on both channels. The key skips the oversampled stages,
+    // so it comes out at once whatever latency they report. Every channel is
+    // different noise: neither raw channel nor the other half passes for it.
+    struct Case { const char* what; float sideChain, midSide; };
+    const Case cases[] = { { "own key, MID", 0.0f, 1.0f }, { "own key, SIDE", 0.0f, 2.0f },
+                           { "side chain, MID", 1.0f, 1.0f }, { "side chain, SIDE", 1.0f, 2.0f } };
+    const auto input = noise (4, 4000, 41u);
+
+    for (const auto& c : cases)
+    {
+        const auto key = c.sideChain != 0.0f ? 2 : 0;
+        const auto sign = c.midSide == 1.0f ? 1.0 : -1.0;
+        juce::AudioBuffer<float> half (2, input.getNumSamples());
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                half.setSample (ch, i, (float) (((double) input.getSample (key, i) + sign * input.getSample (key + 1, i)) * 0.5));
+
+        for (const auto& os : oversamplingModes)
+        {
+            PluginProcessor p;
+            setValue (p, PluginProcessor::paramListenButton, 1.0f);
+            setValue (p, PluginProcessor::paramSideChainButton, c.sideChain);
+            setValue (p, PluginProcessor::paramDiMidSideClickableSlider, c.midSide);
+            setValue (p, PluginProcessor::paramOversamplingButton, os.on);
+            setValue (p, PluginProcessor::paramOversamplingTypeSlider, os.type);
+            prepare (p, 48000.0);
+            expectDelayedCopy (half, run (p, input, randomBlockSizes (7u)), 0, std::string (c.what) + ", oversampling " + os.name);
+        }
     }
 }
 
