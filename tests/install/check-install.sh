@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
-# Runs the README's install command, ./build.sh, as a user would, against an
-# already built tree (its build step then has nothing to do) and into a
-# temporary home and documents folder, and checks that every format and guide
-# lands where the README's table says, as the build made it, and that nothing
+# Runs the README's install command, ./build.sh, as a new user would: from an
+# empty build folder, so it must configure and build everything its install
+# step uses (a target missing from its build step fails here), into a
+# temporary home and documents folder. Checks that every format and guide
+# lands where the README's table says, as that build made it, and that nothing
 # else of the user's changes.
 #
-# Usage: tests/install/check-install.sh <source folder> <build folder>
+# Usage: tests/install/check-install.sh <source folder>
 #
 # Two installs into one home: the first over an older install, with the
 # documents folder set by K27_VOREX_DOCUMENTS_DIR; the second without it, so
-# the guides go to ~/Documents as the table has it.
+# the guides go to ~/Documents as the table has it. The second reuses the
+# tree the first one built. The build tree, like everything else, stays in
+# the scratch folder, removed at the end.
 set -euo pipefail
 
-source_dir=$(realpath "${1:?usage: check-install.sh <source folder> <build folder>}")
-build_dir=$(realpath "${2:?usage: check-install.sh <source folder> <build folder>}")
+[ $# -eq 1 ] || { echo "usage: check-install.sh <source folder>" >&2; exit 2; }
+source_dir=$(realpath "$1")
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vorex-install-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 home="$scratch/home"
 documents="$scratch/documents"
+build_dir="$scratch/build"
 mkdir -p "$home" "$documents"
 
 failures=0
@@ -102,12 +106,14 @@ files_now() {
     (cd "$scratch" && find . -type f -o -type l | LC_ALL=C sort)
 }
 
-run_build_sh() {
+run_build_sh() { # <what this install is>
+    local started=$SECONDS
     if ! (cd "$source_dir" && BUILD_DIR="$build_dir" ./build.sh) > "$scratch/build.log" 2>&1; then
         cat "$scratch/build.log" >&2
-        echo "FAIL: ./build.sh failed" >&2
+        echo "FAIL: ./build.sh failed ($1)" >&2
         exit 1
     fi
+    echo "build.sh, $1: $((SECONDS - started)) s"
 }
 
 # Only the scratch folders stand for the user's: no other folder of the
@@ -130,7 +136,7 @@ echo "an older guide" > "$doc_presets/K27 Vorex Preset Guide-EN.pdf"
 before=$(files_now)
 
 export K27_VOREX_DOCUMENTS_DIR="$documents"
-run_build_sh
+run_build_sh "from an empty build folder"
 check_install "$documents"
 
 for kept in "$home/.vst3/Other.vst3/keep.txt" "$doc_users/notes.txt" "$(dirname "$doc_users")/Presets/Mine.preset"; do
@@ -146,8 +152,14 @@ installed_guides=("$doc_users/K27 Vorex User Guide-EN.pdf" "$doc_users/K27 Vorex
 expected=$( (echo "$before" | grep -v -e '/stale\.'
              cd "$scratch" && find "./home/${vst3#\~/}" "./home/${lv2#\~/}" "./home/${standalone#\~/}" -type f -o -type l
              for guide in "${installed_guides[@]}"; do echo "./${guide#"$scratch"/}"; done) | LC_ALL=C sort -u)
-# (A compiler cache may appear in the home when the tree was not up to date.)
-after=$(files_now | grep -v -e '^\./build\.log$' -e '^\./home/\.cache/ccache/')
+# Beside the build tree, a compiler cache may appear in the home when one is
+# set up. And a fresh build runs the framework's LV2 manifest step, which
+# loads the plug-in as a user's host would: it creates its "Default" preset,
+# and the framework's look-up of the desktop theme (gsettings) creates
+# dconf's cache file.
+default_preset="$(dirname "$doc_users")/Presets/Default.Vorexpreset"
+after=$(files_now | grep -v -x -F -e "./build.log" -e "./home/.cache/dconf/user" -e "./${default_preset#"$scratch"/}" |
+            grep -v -e '^\./build/' -e '^\./home/\.cache/ccache/')
 if [ "$after" != "$expected" ]; then
     fail "build.sh wrote other files:"
     diff <(echo "$expected") <(echo "$after") >&2 || true
@@ -155,7 +167,7 @@ fi
 
 # 2. Again, without a documents folder set: the guides go to ~/Documents.
 unset K27_VOREX_DOCUMENTS_DIR
-run_build_sh
+run_build_sh "again in the same tree"
 check_install "$home/Documents"
 
 if [ "$failures" -gt 0 ]; then
