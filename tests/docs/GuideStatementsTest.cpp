@@ -6,11 +6,14 @@
 // player hands over no side-chain channels, so EXT SC keeps the main input.
 // The preset bar in the editor: a preset is named after its file, copied or
 // renamed, and a reopened project shows its preset by name, or none, drawn
-// as the guides describe it.
+// as the guides describe it, also when its file ends in capitals; a project
+// saved with the red dot reopens with it; what B holds and what the bar
+// shows and saves after an A/B switch.
 
 #include "GuideTestSupport.h"
 
 #include "editor/PluginEditor.h"
+#include "presets/PresetManager.h"
 #include "processor/Globals.h"
 #include "processor/PluginProcessor.h"
 #include "processor/StateBlob.h"
@@ -314,6 +317,48 @@ protected:
         return bar;
     }
 
+    // Sets the threshold a preset file stores.
+    static void storeThreshold (const juce::File& file, float threshold)
+    {
+        const auto result = PresetManager::rewrite (file, [threshold] (juce::XmlElement& root)
+        {
+            if (auto* entry = root.getChildByAttribute ("id", PluginProcessor::paramThreshold))
+                entry->setAttribute ("value", threshold);
+        });
+        ASSERT_EQ (result, PresetManager::RewriteResult::written) << file.getFileName();
+    }
+
+    // The red dot as the bar draws it, at its top left corner.
+    static bool redDotDrawn (PresetManagerGui& bar)
+    {
+        const auto image = bar.createComponentSnapshot (bar.getLocalBounds(), true, 1.0f);
+        const int centre = juce::roundToInt ((float) bar.getWidth() / 100.0f);
+        return image.getPixelAt (centre, centre) == juce::Colours::red;
+    }
+
+    // The processor's marker timer (400 ms) and the bar's (1 s) tick once.
+    static void markerTicks (PluginProcessor& p, PresetManagerGui& bar)
+    {
+        p.timerCallback (0);
+        bar.timerCallback (0);
+    }
+
+    // A click on the A/B switch, and what the message loop runs after it.
+    static void switchAB (PluginEditor& e)
+    {
+        click (e.abSwitch);
+        runQueuedCallbacks();
+    }
+
+    // The user picks a preset, and the editor takes it up within a tick and
+    // hands the marker back a second later.
+    static void load (PluginEditor& e, const juce::String& name)
+    {
+        choose (e.gui.presetBar, name);
+        e.timerCallback (PluginEditor::tickTimer);
+        e.timerCallback (PluginEditor::handOverTimer);
+    }
+
     // A project in which "Bass" (threshold -12 dB, saved with SAVE AS) was
     // the preset, then changed (threshold -15 dB).
     juce::MemoryBlock projectOnBass()
@@ -438,5 +483,173 @@ TEST_F (GuidePresetStatementsTest, APresetIsNamedAfterItsFileCopiedOrRenamed)
     runQueuedCallbacks();
     EXPECT_EQ (bar.presetBox.getText(), "Lead");
     EXPECT_EQ (valueOf (processor, PluginProcessor::paramThreshold), -12.0f);
+    close();
+}
+
+TEST_F (GuidePresetStatementsTest, APresetFileEndingInCapitalsIsListedLoadedAndSavedUnderItsName)
+{
+    {
+        PluginProcessor first; // writes the Default preset
+    }
+    const auto loud = folder.getChildFile ("Loud.VOREXPRESET");
+    ASSERT_TRUE (preset ("Default").copyFileTo (loud));
+    storeThreshold (loud, -6.0f);
+
+    PluginProcessor processor;
+    auto& bar = barOf (processor);
+    ASSERT_EQ (bar.presetBox.getNumItems(), 2);
+    EXPECT_EQ (bar.presetBox.getItemText (1), "Loud");
+
+    choose (bar, "Loud");
+    EXPECT_EQ (bar.presetBox.getText(), "Loud");
+    EXPECT_EQ (valueOf (processor, PluginProcessor::paramThreshold), -6.0f);
+
+    setParameter (processor, PluginProcessor::paramThreshold, -9.0f);
+    click (bar.saveButton);
+    runQueuedCallbacks();
+    EXPECT_EQ (choosersOpened, 0);
+    EXPECT_EQ (storedThreshold (loud), -9.0f);
+    EXPECT_EQ (storedName (loud), "Loud");
+
+    juce::StringArray files;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
+        files.add (file.getFileName());
+    files.sort (false);
+    EXPECT_EQ (files, juce::StringArray ({ "Default.Vorexpreset", "Loud.VOREXPRESET" })) << files.joinIntoString (", ");
+    close();
+}
+
+TEST_F (GuidePresetStatementsTest, AProjectSavedWithTheRedDotReopensWithIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool changed;
+    };
+    const Case cases[] = { { "changed", true }, { "unchanged", false } };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock project;
+        {
+            PluginProcessor processor;
+            auto& bar = barOf (processor);
+            auto& e = *editors.back().first;
+            e.timerCallback (PluginEditor::handOverTimer); // a second after opening
+            if (c.changed)
+                setParameter (processor, PluginProcessor::paramThreshold, -7.0f);
+            markerTicks (processor, bar);
+            ASSERT_EQ (redDotDrawn (bar), c.changed) << c.what;
+            processor.getStateInformation (project);
+            close();
+        }
+
+        PluginProcessor reopened;
+        reopened.setStateInformation (project.getData(), (int) project.getSize());
+        auto& bar = barOf (reopened);
+        auto& e = *editors.back().first;
+        EXPECT_EQ (redDotDrawn (bar), c.changed) << c.what << ", at once";
+
+        // The window's own changes while it opened do not count.
+        e.timerCallback (PluginEditor::handOverTimer);
+        markerTicks (reopened, bar);
+        EXPECT_EQ (redDotDrawn (bar), c.changed) << c.what << ", a second later";
+        close();
+    }
+}
+
+// B holds the settings the instance started with, the Default preset as it
+// was then, until the copy button fills it; a preset loaded into A leaves it
+// alone. The preset bar is not told of a switch: it keeps showing the preset
+// loaded before, and SAVE writes the active setting into that file. The red
+// dot follows the settings: a switch brings the arriving setting's own
+// marker, and when the two settings differ the marker's next tick raises it.
+TEST_F (GuidePresetStatementsTest, AnABSwitchKeepsBAndThePresetBar)
+{
+    projectOnBass(); // Bass stores threshold -12 dB
+
+    storeThreshold (preset ("Default"), -3.0f); // as the next instance starts with it
+
+    PluginProcessor processor;
+    auto& bar = barOf (processor);
+    auto& e = *editors.back().first;
+    e.timerCallback (PluginEditor::handOverTimer);
+    ASSERT_EQ (valueOf (processor, PluginProcessor::paramThreshold), -3.0f);
+
+    // Neither a preset loaded into A nor a change of the Default file since
+    // reaches B.
+    load (e, "Bass");
+    storeThreshold (preset ("Default"), -4.0f);
+    markerTicks (processor, bar);
+    ASSERT_EQ (valueOf (processor, PluginProcessor::paramThreshold), -12.0f);
+    ASSERT_FALSE (redDotDrawn (bar));
+
+    switchAB (e);
+    EXPECT_EQ (valueOf (processor, PluginProcessor::paramThreshold), -3.0f) << "B is the start-up state";
+    EXPECT_EQ (bar.presetBox.getText(), "Bass");
+    EXPECT_EQ (bar.presetBox.getSelectedItemIndex(), 1);
+    EXPECT_FALSE (redDotDrawn (bar)) << "B's own marker, at once";
+    markerTicks (processor, bar);
+    EXPECT_TRUE (redDotDrawn (bar)) << "raised at the next tick";
+
+    // Back on A: A's own clean marker at once, raised again at the next tick.
+    switchAB (e);
+    EXPECT_EQ (valueOf (processor, PluginProcessor::paramThreshold), -12.0f);
+    EXPECT_EQ (bar.presetBox.getText(), "Bass");
+    EXPECT_FALSE (redDotDrawn (bar));
+    markerTicks (processor, bar);
+    EXPECT_TRUE (redDotDrawn (bar)) << "switching back does not clear it";
+
+    // SAVE on B writes B into the file shown, which keeps its name.
+    switchAB (e);
+    markerTicks (processor, bar);
+    click (bar.saveButton);
+    runQueuedCallbacks();
+    EXPECT_EQ (choosersOpened, 0);
+    EXPECT_EQ (storedThreshold (preset ("Bass")), -3.0f);
+    EXPECT_EQ (storedName (preset ("Bass")), "Bass");
+    EXPECT_EQ (bar.presetBox.getText(), "Bass");
+    markerTicks (processor, bar);
+    EXPECT_FALSE (redDotDrawn (bar)) << "saved";
+
+    // The copy button on A fills B with A.
+    switchAB (e);
+    ASSERT_EQ (valueOf (processor, PluginProcessor::paramThreshold), -12.0f) << "A keeps its own settings";
+    click (e.abCopyButton);
+    switchAB (e);
+    EXPECT_EQ (valueOf (processor, PluginProcessor::paramThreshold), -12.0f) << "B is a copy of A";
+    close();
+}
+
+// What the box shows on B: while no preset was loaded, the Default preset
+// the instance started with (the two settings alike, no red dot); after a
+// preset was loaded into A, that preset while the window stays open, and in
+// a window opened on B, B's own preset, Default.
+TEST_F (GuidePresetStatementsTest, OnBTheBoxShowsThePresetShownBeforeOrInANewWindowBsOwn)
+{
+    projectOnBass();
+
+    PluginProcessor processor;
+    auto* bar = &barOf (processor);
+    auto* e = editors.back().first.get();
+    e->timerCallback (PluginEditor::handOverTimer);
+
+    switchAB (*e);
+    markerTicks (processor, *bar);
+    EXPECT_EQ (bar->presetBox.getText(), "Default");
+    EXPECT_EQ (bar->presetBox.getSelectedItemIndex(), 0);
+    EXPECT_FALSE (redDotDrawn (*bar)) << "A and B alike";
+
+    switchAB (*e);
+    load (*e, "Bass");
+    switchAB (*e);
+    EXPECT_EQ (bar->presetBox.getText(), "Bass");
+
+    close();
+    bar = &barOf (processor);
+    e = editors.back().first.get();
+    EXPECT_TRUE (e->abSwitch.getToggleState());
+    EXPECT_EQ (bar->presetBox.getText(), "Default");
+    EXPECT_EQ (bar->presetBox.getSelectedItemIndex(), 0);
     close();
 }

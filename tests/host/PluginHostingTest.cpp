@@ -52,6 +52,23 @@ namespace
         return found.size() == 1 ? std::make_unique<juce::PluginDescription> (*found[0]) : nullptr;
     }
 
+    // A VST3 instance of the built bundle, as a host makes one; null (and a
+    // failure) when the host finds no single plug-in there or cannot load it.
+    std::unique_ptr<juce::AudioPluginInstance> instantiateVst3 (juce::VST3PluginFormat& format, double rate, int block)
+    {
+        const auto description = describeVst3 (format);
+        if (description == nullptr)
+        {
+            ADD_FAILURE() << "the VST3 host finds no single plug-in in " << VOREX_VST3_BUNDLE;
+            return nullptr;
+        }
+
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*description, rate, block, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
     class HostedPlugin : public ::testing::TestWithParam<Format>
     {
     protected:
@@ -96,7 +113,8 @@ TEST_P (HostedPlugin, ShowsItsNameAndParameters)
     ASSERT_NE (plugin, nullptr);
 
     // The hosts may add a program or bypass parameter of their own; LV2
-    // lists parameters by symbol, VST3 in the plug-in's order.
+    // lists parameters by ID, VST3 in the plug-in's order (see
+    // HostedParameterList below).
     juce::StringArray names;
     for (auto* parameter : plugin->getParameters())
         if (parameter->getName (100) != "Program" && parameter->getName (100) != "Bypass")
@@ -196,6 +214,98 @@ TEST_P (HostedPlugin, ProcessesABlock)
             ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
 
     plugin->releaseResources();
+}
+
+// The controls each host lists. The VST3 host lists the plug-in's 68
+// parameters in the plug-in's order and takes Bypass# as the bypass. The LV2
+// host puts a bypass of its own first: the "enabled" port, which it names
+// "Bypass". After it come the 68 parameters, sorted by their URIs (the
+// plug-in's URI, a colon, the parameter ID), so in the order of their IDs.
+// The wrapper sets Bypass# from that port with every block.
+TEST (HostedParameterList, VST3KeepsThePluginsOrderAndLV2AddsItsBypassThenSortsByID)
+{
+    juce::VST3PluginFormat vst3;
+    auto vst3Plugin = instantiateVst3 (vst3, 48000.0, 256);
+    ASSERT_NE (vst3Plugin, nullptr);
+
+    juce::StringArray pluginOrder;
+    for (auto* parameter : vst3Plugin->getParameters())
+        pluginOrder.add (parameter->getName (100));
+    ASSERT_EQ (pluginOrder.size(), 68) << pluginOrder.joinIntoString (",");
+    ASSERT_NE (vst3Plugin->getBypassParameter(), nullptr);
+    EXPECT_EQ (vst3Plugin->getBypassParameter()->getName (100), "Bypass#");
+
+    const auto lv2Uri = lv2Identifier(); // the bundle in place before the format looks
+    juce::LV2PluginFormat lv2;
+    juce::OwnedArray<juce::PluginDescription> found;
+    lv2.findAllTypesForFile (found, lv2Uri);
+    ASSERT_EQ (found.size(), 1);
+    juce::String error;
+    auto lv2Plugin = lv2.createInstanceFromDescription (*found[0], 48000.0, 256, error);
+    ASSERT_NE (lv2Plugin, nullptr) << error;
+
+    const auto& parameters = lv2Plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 69);
+    auto* hostBypass = parameters[0];
+    EXPECT_EQ (hostBypass->getName (100), "Bypass");
+    EXPECT_EQ (hostBypass, lv2Plugin->getBypassParameter());
+
+    juce::StringArray names, ids;
+    for (int i = 1; i < parameters.size(); ++i)
+    {
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameters[i]);
+        ASSERT_NE (hosted, nullptr);
+        names.add (parameters[i]->getName (100));
+        ids.add (hosted->getParameterID().fromLastOccurrenceOf (":", false, false));
+    }
+
+    // The plug-in's parameters, each once, in strictly rising order of ID.
+    auto sortedNames = names, sortedPluginOrder = pluginOrder;
+    sortedNames.sort (false);
+    sortedPluginOrder.sort (false);
+    EXPECT_EQ (sortedNames, sortedPluginOrder);
+    for (int i = 1; i < ids.size(); ++i)
+        EXPECT_LT (ids[i - 1].compare (ids[i]), 0) << ids[i - 1] << " before " << ids[i];
+
+    // Where some of them stand in each list (0 is the first entry).
+    struct Row { const char* name; const char* id; int lv2Position, vst3Position; };
+    const Row rows[] = {
+        { "Attack", "attck", 1, 10 },
+        { "Bypass#", "bypss", 8, 5 },
+        { "log(x)", "cw_k27_kneetype_btn", 15, 67 },
+        { "InfoDump", "infoDump", 27, 0 },
+        { "Threshold", "trshld", 68, 8 },
+    };
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (names[row.lv2Position - 1], row.name);
+        EXPECT_EQ (ids[row.lv2Position - 1], row.id) << row.name;
+        EXPECT_EQ (pluginOrder[row.vst3Position], row.name);
+    }
+
+    // The host's bypass decides Bypass#: set alone, the next block puts it back.
+    lv2Plugin->prepareToPlay (48000.0, 256);
+    auto runBlock = [&lv2Plugin]
+    {
+        juce::AudioBuffer<float> buffer (juce::jmax (lv2Plugin->getTotalNumInputChannels(), lv2Plugin->getTotalNumOutputChannels()), 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        lv2Plugin->processBlock (buffer, midi);
+        editortest::runQueuedCallbacks();
+    };
+    auto* pluginBypass = parameters[8];
+    pluginBypass->setValue (1.0f);
+    runBlock();
+    EXPECT_EQ (pluginBypass->getValue(), 0.0f);
+
+    hostBypass->setValue (1.0f);
+    runBlock();
+    EXPECT_EQ (pluginBypass->getValue(), 1.0f);
+
+    hostBypass->setValue (0.0f);
+    runBlock();
+    EXPECT_EQ (pluginBypass->getValue(), 0.0f);
+    lv2Plugin->releaseResources();
 }
 
 // The delay a host compensates is the one the plug-in reports, in every
@@ -326,12 +436,8 @@ TEST (HostedLatency, VST3ReportsTheDelayOfItsWetAndDryPathsInEveryModeAndRate)
 TEST (HostedEditor, VST3OpensResizesAndCloses)
 {
     juce::VST3PluginFormat format;
-    const auto description = describeVst3 (format);
-    ASSERT_NE (description, nullptr);
-
-    juce::String error;
-    auto plugin = format.createInstanceFromDescription (*description, 48000.0, 512, error);
-    ASSERT_NE (plugin, nullptr) << error;
+    auto plugin = instantiateVst3 (format, 48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, 512);
 
     for (int round = 0; round < 3; ++round)

@@ -305,6 +305,92 @@ TEST_F (PresetBarTest, SaveAsOverAnExistingPresetAsksFirst)
     EXPECT_FALSE (redDotState());
 }
 
+TEST_F (PresetBarTest, SaveAsWritesItsOwnEndingBesideANamesakeWithTheEndingInAnotherCase)
+{
+    // The list matches the ending in any case, but file names on this system
+    // are case-sensitive: the file Save as writes is another one.
+    struct Case
+    {
+        const char* typed;
+        bool namesakeHasAnIndex; // as the plug-in saves it; the list's scan updates it
+    };
+    const Case cases[] = {
+        { "Loud", false },
+        { "Loud", true },
+        { "Loud.VOREXPRESET", false },
+        { "Loud.vorexpreset", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.typed) + (c.namesakeHasAnIndex ? ", namesake with an index" : ""));
+        TearDown();
+        ASSERT_TRUE (folder.deleteRecursively());
+        SetUp();
+        messages.clear();
+        questions.clear();
+
+        const auto loud = folder.getChildFile ("Loud.VOREXPRESET");
+        ASSERT_TRUE (StateBlob::writeFile (loud, StateBlob::fromXml (*juce::parseXML (
+            juce::String ("<Vorex><PARAM id=\"trshld\" value=\"-4\"/>")
+            + (c.namesakeHasAnIndex ? "<EXTRA id=\"cw_k27_presetIndex\" value=\"9\"/>" : "") + "</Vorex>"))));
+        makeBar();
+        runQueuedCallbacks();
+        ASSERT_EQ (bar->presetBox.getNumItems(), 4);
+        ASSERT_EQ (bar->presetFiles.indexOf (loud), 3);
+        EXPECT_EQ (bar->presetBox.getItemText (3), "Loud");
+
+        // As the list's scan left it.
+        juce::MemoryBlock loudBefore;
+        ASSERT_TRUE (loud.loadFileAsData (loudBefore));
+
+        changeParameter (-13.0f);
+        nextChoice = folder.getChildFile (c.typed);
+        bar->buttonClicked (&bar->saveAsButton);
+        runQueuedCallbacks();
+
+        // Written beside it, without asking to replace anything.
+        EXPECT_TRUE (questions.empty());
+        EXPECT_TRUE (messages.empty());
+        const auto written = folder.getChildFile ("Loud.Vorexpreset");
+        juce::StringArray names;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false))
+            names.add (f.getFileName());
+        names.sort (false);
+        EXPECT_EQ (names.joinIntoString ("|"), "Default.Vorexpreset|Loud.VOREXPRESET|Loud.Vorexpreset|a.Vorexpreset|b.Vorexpreset");
+
+        // Listed twice under the same name; the new file is the one selected and loaded.
+        ASSERT_EQ (bar->presetBox.getNumItems(), 5);
+        EXPECT_EQ (bar->presetBox.getItemText (3), "Loud");
+        EXPECT_EQ (bar->presetBox.getItemText (4), "Loud");
+        const int selected = bar->presetBox.getSelectedItemIndex();
+        ASSERT_TRUE (selected == 3 || selected == 4) << selected;
+        EXPECT_EQ (bar->presetFiles[selected], written);
+        EXPECT_EQ (bar->presetFiles[7 - selected], loud);
+        EXPECT_EQ (bar->presetBox.getText(), "Loud");
+        EXPECT_EQ (storedIndex(), selected);
+        EXPECT_FLOAT_EQ (threshold(), -13.0f);
+        EXPECT_FALSE (redDotState());
+
+        // The namesake keeps its settings and name. Only a stored position
+        // follows the list, which orders the two by how the folder reads.
+        juce::MemoryBlock loudAfter;
+        ASSERT_TRUE (loud.loadFileAsData (loudAfter));
+        if (c.namesakeHasAnIndex)
+            EXPECT_EQ (storedValue (loud, Globals::pPresetIndex).toString().getIntValue(), 7 - selected);
+        else
+            EXPECT_EQ (loudAfter, loudBefore);
+
+        auto before = StateBlob::toXml (loudBefore.getData(), (int) loudBefore.getSize());
+        auto after = StateBlob::toXml (loudAfter.getData(), (int) loudAfter.getSize());
+        ASSERT_NE (before, nullptr);
+        ASSERT_NE (after, nullptr);
+        PresetManager::storeIndex (*before, 0, false);
+        PresetManager::storeIndex (*after, 0, false);
+        EXPECT_TRUE (after->isEquivalentTo (before.get(), false)) << after->toString();
+    }
+}
+
 TEST_F (PresetBarTest, AFailedWriteShowsTheErrorAndKeepsTheRedDot)
 {
     makeBar();

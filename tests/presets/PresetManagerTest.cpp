@@ -81,6 +81,56 @@ TEST (PresetManager, SortsIgnoringCaseWithDefaultPinned)
     EXPECT_EQ (namesOf (p.manager.sortThePresetsAlphabetically (files)), juce::StringArray ({ "z", "b", "c" }));
 }
 
+TEST (PresetManager, PresetFilesEndingInAnyLetterCaseAreListedAndKeepTheirNames)
+{
+    // The folder's search matches the ending ignoring case, on Linux too,
+    // where "A.VOREXPRESET" and "A.Vorexpreset" are different files. Each
+    // is shown without its ending and keeps its file name when its index and
+    // name are written into it.
+    struct Case
+    {
+        const char* fileName;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "A.VOREXPRESET", "A" },
+        { "b.VorexPreset", "b" },
+        { "c.vorexpreset", "c" },
+        { "Default.VOREXPRESET", "Default" },
+        { "e.Vorexpreset", "e" },
+    };
+
+    PresetFolder p;
+    juce::StringArray fileNames;
+    for (const auto& c : cases)
+    {
+        const auto xml = juce::parseXML ("<Vorex>" + indexEntry + "</Vorex>");
+        ASSERT_TRUE (StateBlob::writeFile (p.folder.getChildFile (c.fileName), StateBlob::fromXml (*xml)));
+        fileNames.add (c.fileName);
+    }
+
+    auto files = p.ordered();
+    files = p.manager.setPresetNames (p.manager.parseAndChangeTheIndexNumOFPresets (files));
+
+    juce::StringArray shown;
+    for (const auto& file : files)
+        shown.add (PresetManager::presetNameOf (file));
+    EXPECT_EQ (shown, juce::StringArray ({ "Default", "A", "b", "c", "e" })) << shown.joinIntoString (", ");
+
+    for (int i = 0; i < files.size(); ++i)
+    {
+        EXPECT_EQ (extra (files[i], Globals::pPresetName), shown[i]);
+        EXPECT_EQ (extra (files[i], Globals::pPresetIndex), juce::String (i) + ".0") << shown[i];
+    }
+
+    juce::StringArray after;
+    for (const auto& file : p.folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
+        after.add (file.getFileName());
+    after.sort (false);
+    fileNames.sort (false);
+    EXPECT_EQ (after, fileNames) << "no file renamed or added: " << after.joinIntoString (", ");
+}
+
 TEST (PresetManager, EveryPresetStoresItsFileNameAsItsName)
 {
     // A preset copied or renamed in the file manager still stores the name it
