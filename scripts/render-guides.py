@@ -10,8 +10,9 @@ parameter name, range and default they show, and every figure they state
 (levels, gain reduction, times, latency), is asked of the plug-in itself
 (tools/guide, built here), so the guides cannot drift from the code; a
 parameter that no section of the user guide describes, a figure the tool
-does not know, or text colour too faint to read on paper stops the
-rendering. The facts the PDFs were rendered from are kept beside them as
+does not know, a meter figure stated in another mode than it was read in,
+a recipe that names a control doing nothing at its settings, or text colour
+too faint to read on paper stops the rendering. The facts the PDFs were rendered from are kept beside them as
 docs/guides/guide-facts.json; a test checks that the tool still prints
 exactly that, so a change to the plug-in that moves a figure fails until
 the guides are rendered again.
@@ -134,7 +135,16 @@ def read_facts(build_dir):
         subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build_dir), "-DCMAKE_BUILD_TYPE=Release"], check=True)
     subprocess.run(["cmake", "--build", str(build_dir), "--target", "vorex_guide_facts"], check=True)
     tool = build_dir / "tools" / "vorex_guide_facts"
-    out = subprocess.run([str(tool), "json"], check=True, capture_output=True).stdout
+    # With the sources, the tool also refuses a meter figure stated in another
+    # mode than it was measured in. Its processors open windows: without a
+    # display, give it a virtual one.
+    command = [str(tool), "json", "--guides", str(GUIDES)]
+    if not os.environ.get("DISPLAY"):
+        command = ["xvfb-run", "-a"] + command
+    run = subprocess.run(command, capture_output=True)
+    if run.returncode != 0:
+        fail("the facts tool stopped:\n" + run.stderr.decode("utf-8", "replace"))
+    out = run.stdout
     # Kept byte for byte as printed: the test compares the tool's output with it.
     FACTS.write_bytes(out)
     return json.loads(out.decode("utf-8"))
@@ -337,7 +347,9 @@ def number_text(value, decimals):
 
 def figure_text(facts, name, form):
     """{{fig:NAME}} the figure with its unit, {{num:NAME}} the number alone,
-    {{abs:NAME}} its size without the sign (for "by 3.6 dB")."""
+    {{abs:NAME}} its size without the sign (for "by 3.6 dB"),
+    {{meter:NAME:MODE}} a meter reading with its unit (the facts tool checks
+    MODE against the mode it was read in)."""
     figures = facts["figures"]
     if name not in figures:
         fail(f'the guide states a figure "{name}" that the facts tool does not measure')
@@ -464,6 +476,7 @@ def expand(source, facts, params, theme, labels):
 
     text = re.sub(r"\{\{(name|default|range|min|max):([\w]+)\}\}", field, text)
     text = re.sub(r"\{\{(fig|num|abs):([\w.-]+)\}\}", lambda m: figure_text(facts, m.group(2), m.group(1)), text)
+    text = re.sub(r"\{\{meter:([\w.-]+):[A-Z]+\}\}", lambda m: figure_text(facts, m.group(1), "fig"), text)
     text = re.sub(r"\{\{lat:([\w.]+):(\d+):(\w+)\}\}", lambda m: latency_field(facts, m), text)
     text = re.sub(r"\{\{editor:(\w+)\}\}", lambda m: editor_fact(facts, m.group(1)), text)
     text = re.sub(r"\{\{osf:([\w.]+)\}\}", lambda m: filter_fact(facts, m.group(1)), text)

@@ -4,8 +4,13 @@
 // sources name appears in the rendered PDFs as that file has it. A change of
 // a parameter, a default or the processing that moves a figure fails here
 // until the guides are rendered again (scripts/render-guides.py).
+// The tool refuses a recipe that names a control doing nothing at its
+// settings, and a meter figure the sources state in another mode than it
+// was read in: both are tried here on planted faults.
 
 #include "GuideTestSupport.h"
+
+#include "tools/guide/GuideSourceCheck.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,6 +21,9 @@ namespace
     using namespace guidetest;
 
     juce::File committedFacts() { return guidesFolder().getChildFile ("guide-facts.json"); }
+
+    // The tool measures everything on every run; on a loaded machine that takes a while.
+    constexpr int toolTimeoutMs = 300000;
 
     // The figure names a source uses as {{fig:NAME}}, {{num:NAME}} or {{abs:NAME}}, with the form.
     std::set<std::pair<juce::String, juce::String>> figuresNamedIn (juce::String source)
@@ -31,6 +39,8 @@ namespace
             const auto form = inner.upToFirstOccurrenceOf (":", false, false);
             if (form == "fig" || form == "num" || form == "abs")
                 names.insert ({ form, inner.fromFirstOccurrenceOf (":", false, false) });
+            else if (form == "meter") // {{meter:NAME:MODE}} prints as {{fig:NAME}} does
+                names.insert ({ "fig", inner.fromFirstOccurrenceOf (":", false, false).upToFirstOccurrenceOf (":", false, false) });
         }
         return names;
     }
@@ -63,9 +73,11 @@ TEST (GuideFactsTest, TheToolStillPrintsTheFactsTheGuidesWereRenderedFrom)
    #ifndef VOREX_GUIDE_FACTS
     GTEST_SKIP() << "built without the guide facts tool (VOREX_BUILD_TOOLS off)";
    #else
-    const auto result = run ({ VOREX_GUIDE_FACTS, "json" });
+    // With the sources, as the guide renderer runs it.
+    const juce::StringArray command { VOREX_GUIDE_FACTS, "json", "--guides", guidesFolder().getFullPathName() };
+    const auto result = run (command, false, toolTimeoutMs);
     ASSERT_TRUE (result.started);
-    ASSERT_EQ (result.exitCode, 0);
+    ASSERT_EQ (result.exitCode, 0) << run (command, true, toolTimeoutMs).output;
 
     const auto committed = committedFacts().loadFileAsString();
     ASSERT_TRUE (committed.isNotEmpty()) << committedFacts().getFullPathName();
@@ -129,4 +141,99 @@ TEST (GuideFactsTest, EveryFigureTheSourcesNameIsInTheirPdfsAsTheFactsHaveIt)
 
     // The user guide states dozens of figures; none read means none was checked.
     EXPECT_GT (checked, 50);
+}
+
+TEST (GuideFactsTest, ARecipeControlThatDoesNothingAtTheRecipesSettingsStopsTheTool)
+{
+   #ifndef VOREX_GUIDE_FACTS
+    GTEST_SKIP() << "built without the guide facts tool (VOREX_BUILD_TOOLS off)";
+   #else
+    // The colour recipe takes its level back with OUTPUT below 0 dB, where
+    // the output transformer's class adds nothing; with OUTPUT above 0 dB the
+    // same class colours, and the recipe may name it.
+    struct Case { juce::StringArray more; bool passes; };
+    const Case cases[] = {
+        { {}, true },
+        { { "outclass=1" }, false },
+        { { "outclass=1", "outvol=6" }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.more.joinIntoString (" "));
+        juce::StringArray command { VOREX_GUIDE_FACTS, "recipe", "colourOnly" };
+        command.addArray (c.more);
+        const auto result = run (command, true, toolTimeoutMs);
+        ASSERT_TRUE (result.started);
+        EXPECT_EQ (result.exitCode, c.passes ? 0 : 1) << result.output;
+
+        // The tool prints how far each control moves the recipe's figures, a line each.
+        if (c.more.contains ("outclass=1"))
+            for (const auto& line : juce::StringArray::fromLines (result.output))
+                if (line.startsWith ("outclass "))
+                    EXPECT_EQ (line.contains ("less than the margin"), ! c.passes) << line;
+    }
+   #endif
+}
+
+namespace
+{
+    // The guide sources copied into a folder of their own, with one
+    // replacement in the user guide.
+    juce::File sourcesWith (const juce::String& find, const juce::String& replaceWith)
+    {
+        const auto folder = vorex::test::makeTempFolder ("sources");
+        for (auto* name : { "user-guide.html", "preset-guide.html" })
+        {
+            auto text = guidesFolder().getChildFile (name).loadFileAsString();
+            if (juce::String (name) == "user-guide.html")
+            {
+                EXPECT_TRUE (text.contains (find)) << "the user guide no longer holds \"" << find << "\"";
+                text = text.replace (find, replaceWith);
+            }
+            folder.getChildFile (name).replaceWithText (text);
+        }
+        return folder;
+    }
+
+    const juce::String clipFigure = "{{meter:recipe.loudness.mostClip:PEAK}}";
+}
+
+TEST (GuideFactsTest, AMeterFigureIsStatedInTheModeItWasReadInAndSaysSo)
+{
+    const auto facts = juce::JSON::parse (committedFacts());
+    const auto figures = facts["figures"];
+    ASSERT_TRUE (figures.isObject());
+    ASSERT_EQ (figures["recipe.loudness.mostClip"]["mode"].toString(), "PEAK");
+
+    EXPECT_TRUE (GuideSourceCheck::check (figures, guidesFolder()).isEmpty())
+        << GuideSourceCheck::check (figures, guidesFolder()).joinIntoString ("\n");
+
+    struct Case { const char* what; juce::String find, replaceWith; const char* problem; };
+    const Case cases[] = {
+        { "named in the other mode", clipFigure, "{{meter:recipe.loudness.mostClip:RMS}}", "measured in PEAK mode" },
+        { "stated as a plain figure", clipFigure, "{{fig:recipe.loudness.mostClip}}", "write it {{meter:recipe.loudness.mostClip:PEAK}}" },
+        { "the mode not named before it", ", in PEAK mode as a new window shows it,", "", "does not name the PEAK mode" },
+        { "a meter without modes given one", "{{fig:recipe.loudness.mostLimit}}", "{{meter:recipe.loudness.mostLimit:PEAK}}", "not read off a meter that has modes" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto problems = GuideSourceCheck::check (figures, sourcesWith (c.find, c.replaceWith));
+        EXPECT_EQ (problems.size(), 1) << c.what << ":\n" << problems.joinIntoString ("\n");
+        EXPECT_TRUE (problems.joinIntoString ("\n").contains (c.problem)) << c.what << ":\n" << problems.joinIntoString ("\n");
+    }
+}
+
+TEST (GuideFactsTest, TheToolStopsWhenTheSourcesStateAMeterFigureInAnotherMode)
+{
+   #ifndef VOREX_GUIDE_FACTS
+    GTEST_SKIP() << "built without the guide facts tool (VOREX_BUILD_TOOLS off)";
+   #else
+    const auto folder = sourcesWith (clipFigure, "{{meter:recipe.loudness.mostClip:RMS}}");
+    const auto result = run ({ VOREX_GUIDE_FACTS, "json", "--guides", folder.getFullPathName() }, true, toolTimeoutMs);
+    ASSERT_TRUE (result.started);
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_TRUE (result.output.contains ("recipe.loudness.mostClip: stated as RMS but measured in PEAK mode")) << result.output;
+   #endif
 }

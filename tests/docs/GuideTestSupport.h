@@ -24,20 +24,20 @@ namespace guidetest
     {
         bool started = false;
         int exitCode = -1;
-        juce::String output; // standard output only
+        juce::String output; // standard output, and with `withErrors` standard error too
     };
 
-    // Runs a program to its end (at most a minute) and keeps what it printed.
-    inline Run run (const juce::StringArray& arguments)
+    // Runs a program to its end (at most `timeoutMs`) and keeps what it printed.
+    inline Run run (const juce::StringArray& arguments, bool withErrors = false, int timeoutMs = 60000)
     {
         Run result;
         juce::ChildProcess process;
-        result.started = process.start (arguments, juce::ChildProcess::wantStdOut);
+        result.started = process.start (arguments, juce::ChildProcess::wantStdOut | (withErrors ? juce::ChildProcess::wantStdErr : 0));
         if (! result.started)
             return result;
 
         result.output = process.readAllProcessOutput();
-        if (process.waitForProcessToFinish (60000))
+        if (process.waitForProcessToFinish (timeoutMs))
             result.exitCode = (int) process.getExitCode();
         else
             process.kill();

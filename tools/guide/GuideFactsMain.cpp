@@ -4,7 +4,8 @@
 //   vorex_guide_facts folders   prints the user guide folder and the preset
 //                               guide folder, one a line, as the plug-in
 //                               finds them (build.sh installs the guides there)
-//   vorex_guide_facts json      prints, as JSON: the parameter table (every
+//   vorex_guide_facts json [--guides FOLDER]
+//                               prints, as JSON: the parameter table (every
 //                               host parameter's ID, name, kind, range, default
 //                               and value texts), the latency and factor of each
 //                               oversampling type at the common sample rates,
@@ -15,14 +16,25 @@
 //                               GuideRecipes), the recipes' settings, and the
 //                               version. The guide renderer reads it and keeps
 //                               it beside the guides as docs/guides/guide-facts.json.
+//                               Fails when a recipe names a control that does
+//                               not matter at its settings, and, with --guides,
+//                               when the guide sources in FOLDER state a meter
+//                               figure in another mode than it was measured in
+//                               (GuideSourceCheck).
+//   vorex_guide_facts recipe NAME [ID=VALUE ...]
+//                               renders one recipe, with the settings given
+//                               added or changed, and prints its figures and
+//                               how far each control it names moves them;
+//                               fails when one moves them less than the margin.
 //
-// "json" builds processors, which create their "Default" preset: they do so
-// in a temporary documents folder that is removed afterwards, never in the
+// Both build processors, which create their "Default" preset: they do so in
+// a temporary documents folder that is removed afterwards, never in the
 // user's.
 
 #include "GuideFigures.h"
 #include "GuideMeasurements.h"
 #include "GuideRecipes.h"
+#include "GuideSourceCheck.h"
 
 #include "dsp/OverSampling.h"
 #include "dsp/OversamplerFactory.h"
@@ -265,17 +277,31 @@ namespace
         return juce::var (o);
     }
 
-    int printJson()
+    // Runs `work` with the framework up and the plug-in's documents in a
+    // temporary folder: the processors it builds create their "Default"
+    // preset there, never in the user's folder.
+    template <typename Work>
+    int withScratchDocuments (Work&& work)
     {
-        // The processor writes its "Default" preset where it finds its documents.
         auto scratch = juce::File::createTempFile ("vorex-guide-facts");
         scratch.createDirectory();
         setenv ("K27_VOREX_DOCUMENTS_DIR", scratch.getFullPathName().toRawUTF8(), 1);
 
-        juce::var facts;
+        int result = 0;
         {
             juce::ScopedJuceInitialiser_GUI framework;
+            result = work();
+        }
 
+        scratch.deleteRecursively();
+        return result;
+    }
+
+    int printJson (const juce::String& guides)
+    {
+        juce::var facts;
+        withScratchDocuments ([&facts]
+        {
             auto* o = new juce::DynamicObject();
             facts = juce::var (o);
             o->setProperty ("version", JucePlugin_VersionString);
@@ -301,12 +327,26 @@ namespace
             GuideMeasurements::measure (figures);
             o->setProperty ("recipes", GuideRecipes::measure (figures));
             o->setProperty ("figures", figures.toVar());
+            return 0;
+        });
+
+        if (guides.isNotEmpty())
+        {
+            const auto problems = GuideSourceCheck::check (facts["figures"], juce::File::getCurrentWorkingDirectory().getChildFile (guides));
+            for (const auto& problem : problems)
+                std::cerr << problem << std::endl;
+            if (! problems.isEmpty())
+                return 1;
         }
 
-        scratch.deleteRecursively();
         // Plain line ends, so the file kept beside the guides reads the same everywhere.
         std::cout << juce::JSON::toString (facts, false, 6).replace ("\r\n", "\n") << std::endl;
         return 0;
+    }
+
+    int checkRecipe (const juce::String& name, const GuideRender::Settings& more)
+    {
+        return withScratchDocuments ([&] { return GuideRecipes::check (name, more) ? 0 : 1; });
     }
 
     int printFolders()
@@ -323,9 +363,22 @@ int main (int argc, char** argv)
 
     if (command == "folders")
         return printFolders();
-    if (command == "json")
-        return printJson();
+    if (command == "json" && (argc == 2 || (argc == 4 && juce::String (argv[2]) == "--guides")))
+        return printJson (argc == 4 ? argv[3] : "");
+    if (command == "recipe" && argc > 2)
+    {
+        GuideRender::Settings more;
+        std::vector<std::string> ids;
+        ids.reserve ((size_t) argc);
+        for (int k = 3; k < argc; ++k)
+        {
+            const juce::String setting (argv[k]);
+            ids.push_back (setting.upToFirstOccurrenceOf ("=", false, false).toStdString());
+            more.push_back ({ ids.back().c_str(), setting.fromFirstOccurrenceOf ("=", false, false).getFloatValue() });
+        }
+        return checkRecipe (argv[2], more);
+    }
 
-    std::cerr << "usage: vorex_guide_facts folders | json" << std::endl;
+    std::cerr << "usage: vorex_guide_facts folders | json [--guides FOLDER] | recipe NAME [ID=VALUE ...]" << std::endl;
     return 2;
 }

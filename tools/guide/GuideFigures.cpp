@@ -10,9 +10,11 @@ double GuideFigures::rounded (double value, int decimals)
     return r == 0.0 ? 0.0 : r;
 }
 
-void GuideFigures::add (const juce::String& name, double value, const juce::String& unit, int decimals, const juce::String& how)
+juce::DynamicObject& GuideFigures::addFigure (const juce::String& name, double value, const juce::String& unit, int decimals,
+                                              const juce::String& how)
 {
     jassert (! figures->hasProperty (name));
+    values[name] = value;
 
     auto* figure = new juce::DynamicObject();
     // Far below anything audible counts as silence; the guide says so in words.
@@ -22,4 +24,17 @@ void GuideFigures::add (const juce::String& name, double value, const juce::Stri
     figure->setProperty ("decimals", decimals);
     figure->setProperty ("how", how);
     figures->setProperty (name, juce::var (figure));
+    return *figure;
+}
+
+void GuideFigures::add (const juce::String& name, double value, const juce::String& unit, int decimals, const juce::String& how)
+{
+    addFigure (name, value, unit, decimals, how);
+}
+
+void GuideFigures::add (const juce::String& name, const Reading& reading, int decimals, const juce::String& how)
+{
+    auto& figure = addFigure (name, reading.value, "dB", decimals, how);
+    figure.setProperty ("meter", reading.meter);
+    figure.setProperty ("mode", reading.mode);
 }

@@ -5,8 +5,13 @@
 
 #include "processor/PluginProcessor.h"
 
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <tuple>
+#include <vector>
 
 namespace
 {
@@ -62,10 +67,51 @@ namespace
         more.push_back ({ "oversampletype", mode.type });
         return more;
     }
+
+    // Power of harmonics 2 to 10 of a tone against its fundamental, in dB,
+    // over samples [start, end) of the left channel.
+    double harmonicsDb (const juce::AudioBuffer<float>& buffer, double hz, int start, int end)
+    {
+        const auto power = [&] (double f) { return std::pow (10.0, GuideRender::tone (buffer, 0, f, rate, start, end).amplitudeDb / 10.0); };
+        double sum = 0.0;
+        for (int k = 2; k <= 10 && k * hz < rate / 2; ++k)
+            sum += power (k * hz);
+        return 10.0 * std::log10 (sum / power (hz));
+    }
+
+    // The share of a signal's power above `hz`, in percent: averaged spectra
+    // of Hann-windowed pieces of both channels.
+    double percentAbove (const juce::AudioBuffer<float>& buffer, double hz, int start, int end)
+    {
+        constexpr int order = 12, size = 1 << order;
+        juce::dsp::FFT fft (order);
+        juce::dsp::WindowingFunction<float> window ((size_t) size, juce::dsp::WindowingFunction<float>::hann, false);
+        std::vector<float> data (2 * size);
+        double above = 0.0, total = 0.0;
+
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int at = start; at + size <= end; at += size / 2)
+            {
+                std::fill (data.begin(), data.end(), 0.0f);
+                std::copy_n (buffer.getReadPointer (ch, at), size, data.begin());
+                window.multiplyWithWindowingTable (data.data(), (size_t) size);
+                fft.performFrequencyOnlyForwardTransform (data.data());
+                for (int bin = 1; bin <= size / 2; ++bin)
+                {
+                    const auto p = (double) data[(size_t) bin] * data[(size_t) bin];
+                    total += p;
+                    if (bin * rate / size >= hz)
+                        above += p;
+                }
+            }
+
+        return total > 0.0 ? 100.0 * above / total : 0.0;
+    }
 }
 
 void GuideMeasurements::measure (GuideFigures& figures)
 {
+    signals (figures);
     wetPolarity (figures);
     sideChainInput (figures);
     timeConstants (figures);
@@ -78,9 +124,31 @@ void GuideMeasurements::measure (GuideFigures& figures)
     alignment (figures);
     midSide (figures);
     colour (figures);
+    transformerOnset (figures);
+    aliasing (figures);
+    deltaWithOversampling (figures);
 }
 
 //==============================================================================
+void GuideMeasurements::signals (GuideFigures& figures)
+{
+    const auto drums = S::drums (6.0);
+    figures.add ("signal.drums.peak", GuideRender::peakDb (drums, 0, drums.getNumSamples()), "dBFS", 1, "peak of the drum loop");
+
+    // The sung line's loud phrases, its hiss alone, and its loudest sample.
+    const auto voice = S::vocal (6.0, false);
+    const auto withSibilants = S::vocal (6.0, true);
+    const auto hiss = GuideRender::difference (withSibilants, voice);
+    const auto phrase = S::phraseStart (2);
+    const auto voiceRms = GuideRender::rmsDb (voice, phrase + S::sibilantLength(), phrase + S::phraseLength() - S::samplesOf (0.05));
+    const auto hissRms = GuideRender::rmsDb (hiss, phrase, phrase + S::sibilantLength());
+    figures.add ("signal.voice.loudRms", voiceRms, "dBFS", 1, "RMS level of a loud phrase of the sung line");
+    figures.add ("signal.voice.sibilantRms", hissRms, "dBFS", 1, "RMS level of the hiss that starts a loud phrase, alone");
+    figures.add ("signal.voice.sibilantRmsBelowVoice", voiceRms - hissRms, "dB", 1, "how far that hiss lies below the phrase's voice in RMS");
+    figures.add ("signal.voice.peak", GuideRender::peakDb (withSibilants, 0, withSibilants.getNumSamples()), "dBFS", 1,
+                 "peak of the sung line with its sibilants");
+}
+
 void GuideMeasurements::wetPolarity (GuideFigures& figures)
 {
     // Default settings; a 1 kHz sine at -12 dBFS peak.
@@ -110,10 +178,10 @@ void GuideMeasurements::sideChainInput (GuideFigures& figures)
     withKey.push_back ({ "sidechain", 1.0f });
 
     const auto how = juce::String ("mean gain reduction, 1 kHz sine at -6 dBFS, THRESHOLD -30 dB, RATIO 4:1, ");
-    figures.add ("extSc.off", render (settings, signal).meanGainReduction (from, to), "dB", 1, how + "EXT SC off");
-    figures.add ("extSc.silent", render (withKey, signal, &silence).meanGainReduction (from, to), "dB", 1,
+    figures.add ("extSc.off", render (settings, signal).meanGainReduction (from, to), 1, how + "EXT SC off");
+    figures.add ("extSc.silent", render (withKey, signal, &silence).meanGainReduction (from, to), 1,
                  how + "EXT SC on, a silent side-chain input");
-    figures.add ("extSc.noChannels", render (withKey, signal, nullptr, false).meanGainReduction (from, to), "dB", 1,
+    figures.add ("extSc.noChannels", render (withKey, signal, nullptr, false).meanGainReduction (from, to), 1,
                  how + "EXT SC on, no side-chain channels passed");
 }
 
@@ -248,7 +316,7 @@ void GuideMeasurements::link (GuideFigures& figures)
     for (auto [on, name] : { std::pair { 0.0f, "off" }, std::pair { 1.0f, "on" } })
     {
         const auto result = render (neutral ({ { "trshld", -30.0f }, { "ratio", 4.0f }, { "link", on } }), signal);
-        figures.add (juce::String ("link.antiPhase.") + name, result.meanGainReduction (from, to), "dB", 1,
+        figures.add (juce::String ("link.antiPhase.") + name, result.meanGainReduction (from, to), 1,
                      juce::String ("mean gain reduction, 1 kHz at -6 dBFS with the right channel inverted, THRESHOLD -30 dB, RATIO 4:1, LINK ")
                          + name + " (100 %)");
     }
@@ -353,8 +421,7 @@ void GuideMeasurements::alignment (GuideFigures& figures)
 void GuideMeasurements::midSide (GuideFigures& figures)
 {
     // OS on, everything neutral: DELTA shows what does not line up with the
-    // dry signal. In DI mode that is the oversampling filters' mark on the
-    // processed signal; in MID and SIDE mode the untouched half waits for the
+    // dry signal. In MID and SIDE mode the untouched half waits for the
     // processed one, so its own part of DELTA is next to nothing.
     const auto mix = S::sum (S::drums (2.0), S::pad (2.0, -20.0));
     const auto from = S::samplesOf (0.5), to = mix.getNumSamples();
@@ -362,11 +429,6 @@ void GuideMeasurements::midSide (GuideFigures& figures)
     {
         return render (withOs (os, neutral ({ { "msbtn", mode }, { "delta", 1.0f } })), mix).output;
     };
-
-    const auto& intel = osModes[2];
-    for (auto [mode, name] : { std::pair { 0.0f, "di" }, std::pair { 1.0f, "mid" }, std::pair { 2.0f, "side" } })
-        figures.add (juce::String ("ms.residual.") + name, GuideRender::rmsDb (delta (mode, intel), from, to) - GuideRender::rmsDb (mix, from, to), "dB", 1,
-                     juce::String ("DELTA level against the input, ") + juce::String (name).toUpperCase() + " mode, OS Intel., neutral settings, drums and a wide pad");
 
     // The untouched half's part of DELTA against that half of the input, at
     // its largest over the OS types: the side in MID mode, the mid in SIDE mode.
@@ -402,10 +464,10 @@ void GuideMeasurements::midSide (GuideFigures& figures)
 
     const juce::String how = " of a 1 kHz sine at -6 dBFS that is all ";
     const juce::String where = ", THRESHOLD -30 dB, RATIO 4:1";
-    figures.add ("ms.key.midModeMidSignal", gr (1.0f, loudMid), "dB", 1, "mean gain reduction in MID mode" + how + "mid" + where);
-    figures.add ("ms.key.midModeSideSignal", gr (1.0f, loudSide), "dB", 1, "mean gain reduction in MID mode" + how + "side" + where);
-    figures.add ("ms.key.sideModeSideSignal", gr (2.0f, loudSide), "dB", 1, "mean gain reduction in SIDE mode" + how + "side" + where);
-    figures.add ("ms.key.sideModeMidSignal", gr (2.0f, loudMid), "dB", 1, "mean gain reduction in SIDE mode" + how + "mid" + where);
+    figures.add ("ms.key.midModeMidSignal", gr (1.0f, loudMid), 1, "mean gain reduction in MID mode" + how + "mid" + where);
+    figures.add ("ms.key.midModeSideSignal", gr (1.0f, loudSide), 1, "mean gain reduction in MID mode" + how + "side" + where);
+    figures.add ("ms.key.sideModeSideSignal", gr (2.0f, loudSide), 1, "mean gain reduction in SIDE mode" + how + "side" + where);
+    figures.add ("ms.key.sideModeMidSignal", gr (2.0f, loudMid), 1, "mean gain reduction in SIDE mode" + how + "mid" + where);
 
     // LISTEN plays the key as the compressor hears it: the mode's half.
     for (auto [mode, name] : { std::pair { 1.0f, "midModeMidSignal" }, std::pair { 2.0f, "sideModeMidSignal" } })
@@ -422,9 +484,9 @@ void GuideMeasurements::midSide (GuideFigures& figures)
                  GuideRender::tone (sideOut, 0, 1000.0, rate, S::samplesOf (1.0), n).amplitudeDb
                      - GuideRender::tone (GuideRender::half (loudSide, -1.0f), 0, 1000.0, rate, S::samplesOf (1.0), n).amplitudeDb,
                  "dB", 1, "level change of the side in SIDE mode" + how + "side" + where);
-    figures.add ("ms.key.extSc.sideModeSideKey", grExt (2.0f, loudSide), "dB", 1,
+    figures.add ("ms.key.extSc.sideModeSideKey", grExt (2.0f, loudSide), 1,
                  "mean gain reduction in SIDE mode with EXT SC, the side-chain input a 1 kHz sine at -6 dBFS that is all side, the main input one that is all mid" + where);
-    figures.add ("ms.key.extSc.sideModeMidKey", grExt (2.0f, loudMid), "dB", 1,
+    figures.add ("ms.key.extSc.sideModeMidKey", grExt (2.0f, loudMid), 1,
                  "mean gain reduction in SIDE mode with EXT SC, the side-chain input a 1 kHz sine at -6 dBFS that is all mid (as a mono source gives), the main input the same" + where);
 }
 
@@ -468,12 +530,119 @@ void GuideMeasurements::colour (GuideFigures& figures)
         const auto h2 = GuideRender::tone (result.output, 0, 200.0, rate, from, to).amplitudeDb;
         const auto h3 = GuideRender::tone (result.output, 0, 300.0, rate, from, to).amplitudeDb;
         const auto how = juce::String (", 100 Hz sine at -6 dBFS, THRESHOLD -26 dB, RATIO 2:1, SOUL at its default, ") + name;
-        figures.add (juce::String ("mod.gr.") + name, result.meanGainReduction (from, to), "dB", 1, "mean gain reduction" + how);
+        figures.add (juce::String ("mod.gr.") + name, result.meanGainReduction (from, to), 1, "mean gain reduction" + how);
         figures.add (juce::String ("mod.h2.") + name, h2 - h1, "dB", 1, "second harmonic against the fundamental" + how);
         figures.add (juce::String ("mod.h3.") + name, h3 - h1, "dB", 1, "third harmonic against the fundamental" + how);
         if (vintage == 0.0f)
             modernLevel = h1;
         else
             figures.add ("mod.level", h1 - modernLevel, "dB", 1, "level of VINTAGE against MODERN" + how);
+    }
+}
+
+void GuideMeasurements::transformerOnset (GuideFigures& figures)
+{
+    // A 100 Hz sine at -12 dBFS through each class of each transformer,
+    // everything else neutral: the harmonics it adds at a few settings of
+    // the transformer's gain, and at 0 dB (and below, for the output) how
+    // far the class's output lies from NO TR's.
+    const auto sine = S::sine (100.0, -12.0, 1.5);
+    const auto n = sine.getNumSamples(), from = S::samplesOf (0.5);
+
+    struct Stage { const char* key; const char* classId; const char* gainId; std::vector<float> gains; };
+    const Stage stages[] = { { "in", "inclass", "invol", { 0.0f, 0.5f, 3.0f, 6.0f, 12.0f } },
+                             { "out", "outclass", "outvol", { -12.0f, 0.0f, 0.5f, 3.0f, 6.0f, 12.0f } } };
+
+    for (const auto& stage : stages)
+        for (auto [cls, className] : { std::pair { 1.0f, "classA" }, std::pair { 2.0f, "classAB" } })
+            for (auto gain : stage.gains)
+            {
+                const auto coloured = render (neutral ({ { stage.classId, cls }, { stage.gainId, gain } }), sine).output;
+                // The gain in the name: 0.5 as 0p5, -12 as minus12.
+                const auto name = juce::String ("transformer.") + stage.key + "." + className + "."
+                                + juce::String (gain).replace ("-", "minus").replace (".", "p");
+                const auto how = juce::String (", 100 Hz sine at -12 dBFS, ") + (juce::String (stage.key) == "in" ? "INPUT " : "OUTPUT ")
+                               + juce::String (gain) + " dB, " + (cls == 1.0f ? "Class A" : "Class A/B");
+
+                if (gain <= 0.0f)
+                {
+                    const auto plain = render (neutral ({ { stage.gainId, gain } }), sine).output;
+                    figures.add (name + ".againstNoTr", GuideRender::peakDb (GuideRender::difference (coloured, plain), 0, n), "dBFS", 1,
+                                 "largest difference from NO TR" + how);
+                }
+                else
+                {
+                    figures.add (name + ".harmonics", harmonicsDb (coloured, 100.0, from, n), "dB", 1,
+                                 "power of harmonics 2 to 10 against the fundamental" + how);
+                }
+            }
+
+    const auto plain = render (neutral(), sine).output;
+    figures.add ("transformer.noTr.harmonics", harmonicsDb (plain, 100.0, from, n), "dB", 1,
+                 "power of harmonics 2 to 10 against the fundamental, 100 Hz sine at -12 dBFS, both transformers NO TR");
+}
+
+void GuideMeasurements::aliasing (GuideFigures& figures)
+{
+    // Saturation makes harmonics above half the rate. What an oversampling
+    // type does not filter off before it comes back down folds back below
+    // half the rate, onto frequencies that are no harmonic of the tone. Their
+    // power against the tone's, on high sines through the input transformer
+    // at full INPUT. The last second of each render holds whole cycles of
+    // every frequency involved, so each is measured apart from the others.
+    struct Case { const char* key; double hz; float cls; };
+    const Case cases[] = { { "classA7k", 7000.0, 1.0f }, { "classA11k", 11000.0, 1.0f }, { "classAB11k", 11000.0, 2.0f } };
+    constexpr double peakDb = -12.0;
+    constexpr float input = 12.0f;
+
+    for (const auto& c : cases)
+    {
+        const auto sine = S::sine (c.hz, peakDb, 1.5);
+        const auto n = sine.getNumSamples(), from = n - S::samplesOf (1.0);
+
+        for (const auto& os : osModes)
+        {
+            const auto out = render (withOs (os, neutral ({ { "inclass", c.cls }, { "invol", input } })), sine).output;
+            const auto power = [&] (double f) { return std::pow (10.0, GuideRender::tone (out, 0, f, rate, from, n).amplitudeDb / 10.0); };
+
+            std::set<long> folded;
+            double aliases = 0.0;
+            for (int k = 2; k <= 60; ++k)
+            {
+                if (k * c.hz < rate / 2)
+                    continue; // a harmonic, where it belongs
+
+                auto f = std::fmod (k * c.hz, rate);
+                f = f > rate / 2 ? rate - f : f;
+                const auto onAHarmonic = std::abs (std::remainder (f, c.hz)) < 0.5;
+                // At 0 and at half the rate a tone has no phase to measure by.
+                if (f < 1.0 || f > rate / 2 - 1.0 || onAHarmonic || ! folded.insert (std::lround (f)).second)
+                    continue;
+                aliases += power (f);
+            }
+
+            figures.add (juce::String ("aliasing.") + c.key + "." + os.key, 10.0 * std::log10 (aliases / power (c.hz)), "dB", 1,
+                         "power of the aliases against the tone, " + juce::String (c.hz / 1000.0) + " kHz sine at -12 dBFS, INPUT +12 dB, "
+                             + (c.cls == 1.0f ? "Class A" : "Class A/B") + ", OS " + os.name);
+        }
+    }
+}
+
+void GuideMeasurements::deltaWithOversampling (GuideFigures& figures)
+{
+    // DELTA at neutral settings on the drum loop with the pad: what the wet
+    // path changes, per OS type, and how much of it lies above 20 kHz, where
+    // the oversampling filters take away what the dry path keeps.
+    const auto mix = S::drumsAndPad (2.0);
+    const auto from = S::samplesOf (0.5), to = mix.getNumSamples();
+
+    for (const auto& os : osModes)
+    {
+        const auto delta = render (withOs (os, neutral ({ { "delta", 1.0f } })), mix).output;
+        const auto name = juce::String ("delta.neutral.") + os.key;
+        const auto how = juce::String (", SOUL 0, clipper OFF, drum loop with the pad, OS ") + os.name;
+        figures.add (name + ".level", GuideRender::rmsDb (delta, from, to) - GuideRender::rmsDb (mix, from, to), "dB", 1,
+                     "DELTA level against the input" + how);
+        figures.add (name + ".above20k", percentAbove (delta, 20000.0, from, to), "%", 0, "share of the DELTA's power above 20 kHz" + how);
     }
 }

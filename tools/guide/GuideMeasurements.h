@@ -12,6 +12,7 @@ public:
     static void measure (GuideFigures& figures);
 
 private:
+    static void signals (GuideFigures&);
     static void wetPolarity (GuideFigures&);
     static void sideChainInput (GuideFigures&);
     static void timeConstants (GuideFigures&);
@@ -24,4 +25,7 @@ private:
     static void alignment (GuideFigures&);
     static void midSide (GuideFigures&);
     static void colour (GuideFigures&);
+    static void transformerOnset (GuideFigures&);
+    static void aliasing (GuideFigures&);
+    static void deltaWithOversampling (GuideFigures&);
 };

@@ -2,6 +2,7 @@
 
 #include "GuideSignals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -28,8 +29,6 @@ namespace
         return R::run (settings, input);
     }
 
-    juce::AudioBuffer<float> drumsAndPad() { return S::sum (S::drums (seconds), S::pad (seconds, -22.0)); }
-
     // The RMS level over the given spans of a buffer, together.
     double rmsOver (const juce::AudioBuffer<float>& buffer, const std::vector<std::pair<int, int>>& spans)
     {
@@ -52,39 +51,68 @@ const std::vector<GuideRecipes::Recipe>& GuideRecipes::recipes()
 {
     static const std::vector<Recipe> list {
         { "busGlue", "drumsAndPad",
-          { { "trshld", -20.0f }, { "ratio", 2.0f }, { "attck", 0.03f }, { "rls", 0.2f }, { "knee", 6.0f },
-            { "cw_k27_kneetype_btn", 1.0f }, { "link", 1.0f }, { "hpass", 80.0f } } },
+          { { "trshld", -20.0f }, { "ratio", 2.0f }, { "attck", 0.08f }, { "rls", 0.5f }, { "knee", 18.0f },
+            { "cw_k27_kneetype_btn", 1.0f }, { "hpass", 80.0f } },
+          busGlue },
         { "parallel", "drums",
-          { { "trshld", -36.0f }, { "ratio", 10.0f }, { "attck", 0.0001f }, { "rls", 0.1f }, { "mixpos", 1.0f },
-            { "masvol", 18.0f }, { "mix", 0.5f }, { "mixingrule", 2.0f } } },
+          { { "trshld", -36.0f }, { "ratio", 10.0f }, { "attck", 0.0001f }, { "rls", 0.03f }, { "mixpos", 1.0f },
+            { "masvol", 18.0f }, { "mix", 0.5f }, { "mixingrule", 2.0f } },
+          parallel },
         { "vocalLevelling", "vocal",
-          { { "trshld", -28.0f }, { "ratio", 4.0f }, { "knee", 10.0f }, { "cw_k27_kneetype_btn", 1.0f },
-            { "autoat", 1.0f }, { "autorl", 1.0f } } },
+          { { "trshld", -22.0f }, { "ratio", 4.0f }, { "knee", 14.0f }, { "cw_k27_kneetype_btn", 1.0f },
+            { "autoat", 1.0f }, { "autorl", 1.0f } },
+          vocalLevelling },
         { "sibilance", "vocalWithSibilants",
-          { { "trshld", -15.0f }, { "ratio", 6.0f }, { "attck", 0.0005f }, { "rls", 0.05f }, { "hpass", 1000.0f },
-            { "sceq2onoff", 1.0f }, { "scbandsw2", 1.0f }, { "schpbellgain", 1.2f }, { "schpbellfreq", 7000.0f } } },
+          { { "trshld", -16.0f }, { "ratio", 10.0f }, { "attck", 0.0005f }, { "rls", 0.02f }, { "hpass", 1000.0f },
+            { "sceq2onoff", 1.0f }, { "scbandsw2", 1.0f }, { "schpbellgain", 1.2f } },
+          sibilance },
         { "ducking", "padWithKicks",
-          { { "sidechain", 1.0f }, { "trshld", -24.0f }, { "ratio", 4.0f }, { "attck", 0.001f }, { "rls", 0.15f } } },
+          { { "sidechain", 1.0f }, { "trshld", -24.0f }, { "ratio", 4.0f }, { "attck", 0.001f }, { "rls", 0.4f } },
+          ducking },
         { "sideWidth", "drumsAndPad",
-          { { "msbtn", 2.0f }, { "trshld", -24.0f }, { "ratio", 4.0f }, { "attck", 0.01f }, { "rls", 0.2f } } },
+          { { "msbtn", 2.0f }, { "trshld", -24.0f }, { "ratio", 4.0f }, { "attck", 0.01f }, { "rls", 0.2f } },
+          sideWidth },
         { "loudness", "drums",
           { { "invol", 6.0f }, { "clipper", -4.0f }, { "cw_k27_clipperrls_sldr", 1.0f }, { "masvol", 5.0f },
-            { "brickbtn", 1.0f }, { "brickthreshold", -1.0f } } },
+            { "brickbtn", 1.0f }, { "brickthreshold", -1.0f } },
+          loudness },
         { "colourOnly", "drumsAndPad",
-          { { "inclass", 1.0f }, { "invol", 6.0f }, { "o2", 0.3f }, { "outclass", 2.0f },
-            { "outvol", -6.0f } } },
+          { { "inclass", 1.0f }, { "invol", 6.0f }, { "o2", 0.3f }, { "outvol", -6.0f } },
+          colourOnly },
     };
+    return list;
+}
+
+std::vector<GuideRecipes::Effect> GuideRecipes::effects (const Recipe& recipe, const R::Settings& settings, const GuideFigures& result)
+{
+    std::vector<Effect> list;
+
+    for (size_t k = 0; k < settings.size(); ++k)
+    {
+        // Every render starts from the Default preset: leaving a setting out
+        // puts that control back to its default.
+        auto without = settings;
+        without.erase (without.begin() + (std::ptrdiff_t) k);
+
+        GuideFigures other;
+        recipe.measure (recipe.name, without, other);
+
+        double change = 0.0;
+        for (const auto& [name, value] : other.measured())
+            change = juce::jmax (change, std::abs (result.measured().at (name) - value));
+
+        list.push_back ({ settings[k].id, change });
+    }
     return list;
 }
 
 juce::var GuideRecipes::measure (GuideFigures& figures)
 {
     auto* result = new juce::DynamicObject();
+    bool allMatter = true;
 
     for (const auto& recipe : recipes())
     {
-        const auto name = juce::String (recipe.name);
-
         // A recipe lists what it changes from the Default preset, nothing more.
         for (const auto& setting : recipe.settings)
             if (R::textOf (setting.id, setting.value) == R::defaultTextOf (setting.id))
@@ -93,49 +121,92 @@ juce::var GuideRecipes::measure (GuideFigures& figures)
                 std::exit (1);
             }
 
-        if (name == "busGlue")             busGlue (recipe, figures);
-        else if (name == "parallel")       parallel (recipe, figures);
-        else if (name == "vocalLevelling") vocalLevelling (recipe, figures);
-        else if (name == "sibilance")      sibilance (recipe, figures);
-        else if (name == "ducking")        ducking (recipe, figures);
-        else if (name == "sideWidth")      sideWidth (recipe, figures);
-        else if (name == "loudness")       loudness (recipe, figures);
-        else if (name == "colourOnly")     colourOnly (recipe, figures);
+        recipe.measure (recipe.name, recipe.settings, figures);
+        const auto moved = effects (recipe, recipe.settings, figures);
 
         auto* entry = new juce::DynamicObject();
         entry->setProperty ("signal", recipe.signal);
         juce::Array<juce::var> settings;
-        for (const auto& setting : recipe.settings)
+        for (size_t k = 0; k < recipe.settings.size(); ++k)
         {
+            const auto& setting = recipe.settings[k];
             auto* s = new juce::DynamicObject();
             s->setProperty ("id", setting.id);
             s->setProperty ("value", setting.value);
             s->setProperty ("text", R::textOf (setting.id, setting.value));
+            s->setProperty ("change", GuideFigures::rounded (moved[k].change, 1));
             settings.add (juce::var (s));
+
+            if (moved[k].change < margin)
+            {
+                std::cerr << "recipe " << recipe.name << " names " << setting.id << ", which moves its figures by only "
+                          << moved[k].change << " dB (less than " << margin << " dB) at its settings" << std::endl;
+                allMatter = false;
+            }
         }
         entry->setProperty ("settings", settings);
-        result->setProperty (name, juce::var (entry));
+        result->setProperty (recipe.name, juce::var (entry));
     }
 
+    if (! allMatter)
+        std::exit (1);
+
+    figures.add ("recipe.margin", margin, "dB", 1, "the least change of a recipe's figures when a control it names is put back to its default");
     return juce::var (result);
 }
 
-//==============================================================================
-void GuideRecipes::busGlue (const Recipe& r, GuideFigures& figures)
+bool GuideRecipes::check (const juce::String& name, const R::Settings& more)
 {
-    const auto in = drumsAndPad();
-    const auto out = render (r.settings, in);
+    for (const auto& recipe : recipes())
+    {
+        if (name != recipe.name)
+            continue;
 
-    figures.add (key (r.name, "meanGr"), out.meanGainReduction (from, to), "dB", 1, "mean gain reduction on the meter");
-    figures.add (key (r.name, "mostGr"), out.largestGainReduction (from, to), "dB", 1, "largest gain reduction on the meter");
-    figures.add (key (r.name, "levelChange"), R::rmsDb (out.output, from, to) - R::rmsDb (in, from, to), "dB", 1, "RMS level change");
-    figures.add (key (r.name, "peakChange"), R::peakDb (out.output, from, to) - R::peakDb (in, from, to), "dB", 1, "peak level change");
+        auto settings = recipe.settings;
+        for (const auto& extra : more)
+        {
+            auto same = std::find_if (settings.begin(), settings.end(), [&extra] (const auto& s) { return juce::String (s.id) == extra.id; });
+            if (same != settings.end())
+                same->value = extra.value;
+            else
+                settings.push_back (extra);
+        }
+
+        GuideFigures result;
+        recipe.measure (recipe.name, settings, result);
+        for (const auto& [figure, value] : result.measured())
+            std::cout << figure << " " << value << std::endl;
+
+        bool allMatter = true;
+        for (const auto& effect : effects (recipe, settings, result))
+        {
+            const auto matters = effect.change >= margin;
+            std::cout << effect.id << " " << effect.change << " dB" << (matters ? "" : " (less than the margin)") << std::endl;
+            allMatter = allMatter && matters;
+        }
+        return allMatter;
+    }
+
+    std::cerr << "no recipe " << name << std::endl;
+    return false;
 }
 
-void GuideRecipes::parallel (const Recipe& r, GuideFigures& figures)
+//==============================================================================
+void GuideRecipes::busGlue (const char* name, const R::Settings& settings, GuideFigures& figures)
+{
+    const auto in = S::drumsAndPad (seconds);
+    const auto out = render (settings, in);
+
+    figures.add (key (name, "meanGr"), out.meanGainReduction (from, to), 1, "mean gain reduction on the meter");
+    figures.add (key (name, "mostGr"), out.largestGainReduction (from, to), 1, "largest gain reduction on the meter");
+    figures.add (key (name, "levelChange"), R::rmsDb (out.output, from, to) - R::rmsDb (in, from, to), "dB", 1, "RMS level change");
+    figures.add (key (name, "peakChange"), R::peakDb (out.output, from, to) - R::peakDb (in, from, to), "dB", 1, "peak level change");
+}
+
+void GuideRecipes::parallel (const char* name, const R::Settings& settings, GuideFigures& figures)
 {
     const auto in = S::drums (seconds);
-    const auto mixed = render (r.settings, in);
+    const auto mixed = render (settings, in);
 
     // The hits (the first 20 ms of each beat) and what lies between them
     // (from 150 ms after a beat to the next).
@@ -146,16 +217,16 @@ void GuideRecipes::parallel (const Recipe& r, GuideFigures& figures)
         between.push_back ({ start + S::samplesOf (0.15), start + S::samplesOf (0.5) });
     }
 
-    figures.add (key (r.name, "meanGr"), mixed.meanGainReduction (from, to), "dB", 1, "mean gain reduction on the meter");
-    figures.add (key (r.name, "hitsChange"), rmsOver (mixed.output, hits) - rmsOver (in, hits), "dB", 1, "level change of the first 20 ms of each beat");
-    figures.add (key (r.name, "betweenChange"), rmsOver (mixed.output, between) - rmsOver (in, between), "dB", 1, "level change between the hits");
-    figures.add (key (r.name, "peakChange"), R::peakDb (mixed.output, from, to) - R::peakDb (in, from, to), "dB", 1, "peak level change");
+    figures.add (key (name, "meanGr"), mixed.meanGainReduction (from, to), 1, "mean gain reduction on the meter");
+    figures.add (key (name, "hitsChange"), rmsOver (mixed.output, hits) - rmsOver (in, hits), "dB", 1, "level change of the first 20 ms of each beat");
+    figures.add (key (name, "betweenChange"), rmsOver (mixed.output, between) - rmsOver (in, between), "dB", 1, "level change between the hits");
+    figures.add (key (name, "peakChange"), R::peakDb (mixed.output, from, to) - R::peakDb (in, from, to), "dB", 1, "peak level change");
 }
 
-void GuideRecipes::vocalLevelling (const Recipe& r, GuideFigures& figures)
+void GuideRecipes::vocalLevelling (const char* name, const R::Settings& settings, GuideFigures& figures)
 {
     const auto in = S::vocal (seconds, false);
-    const auto out = render (r.settings, in);
+    const auto out = render (settings, in);
 
     // The middle of each phrase after the first second, loud and quiet apart.
     std::vector<std::pair<int, int>> loud, quiet;
@@ -163,15 +234,15 @@ void GuideRecipes::vocalLevelling (const Recipe& r, GuideFigures& figures)
         if (S::phraseStart (k) >= from)
             (k % 2 == 0 ? loud : quiet).push_back ({ S::phraseStart (k) + S::samplesOf (0.1), S::phraseStart (k) + S::phraseLength() - S::samplesOf (0.05) });
 
-    figures.add (key (r.name, "spreadIn"), rmsOver (in, loud) - rmsOver (in, quiet), "dB", 1, "loud against quiet phrases at the input");
-    figures.add (key (r.name, "spreadOut"), rmsOver (out.output, loud) - rmsOver (out.output, quiet), "dB", 1, "loud against quiet phrases at the output");
-    figures.add (key (r.name, "mostGr"), out.largestGainReduction (from, to), "dB", 1, "largest gain reduction on the meter");
+    figures.add (key (name, "spreadIn"), rmsOver (in, loud) - rmsOver (in, quiet), "dB", 1, "loud against quiet phrases at the input");
+    figures.add (key (name, "spreadOut"), rmsOver (out.output, loud) - rmsOver (out.output, quiet), "dB", 1, "loud against quiet phrases at the output");
+    figures.add (key (name, "mostGr"), out.largestGainReduction (from, to), 1, "largest gain reduction on the meter");
 }
 
-void GuideRecipes::sibilance (const Recipe& r, GuideFigures& figures)
+void GuideRecipes::sibilance (const char* name, const R::Settings& settings, GuideFigures& figures)
 {
     const auto in = S::vocal (seconds, true);
-    const auto out = render (r.settings, in);
+    const auto out = render (settings, in);
 
     std::vector<std::pair<int, int>> hiss, voice;
     for (int k = 0; S::phraseStart (k) + S::phraseLength() <= to; ++k)
@@ -181,16 +252,16 @@ void GuideRecipes::sibilance (const Recipe& r, GuideFigures& figures)
             voice.push_back ({ S::phraseStart (k) + S::samplesOf (0.2), S::phraseStart (k) + S::phraseLength() - S::samplesOf (0.05) });
         }
 
-    figures.add (key (r.name, "hissChange"), rmsOver (out.output, hiss) - rmsOver (in, hiss), "dB", 1, "level change of the phrases' hissing starts");
-    figures.add (key (r.name, "voiceChange"), rmsOver (out.output, voice) - rmsOver (in, voice), "dB", 1, "level change of the rest of the phrases");
-    figures.add (key (r.name, "mostGr"), out.largestGainReduction (from, to), "dB", 1, "largest gain reduction on the meter");
+    figures.add (key (name, "hissChange"), rmsOver (out.output, hiss) - rmsOver (in, hiss), "dB", 1, "level change of the phrases' hissing starts");
+    figures.add (key (name, "voiceChange"), rmsOver (out.output, voice) - rmsOver (in, voice), "dB", 1, "level change of the rest of the phrases");
+    figures.add (key (name, "mostGr"), out.largestGainReduction (from, to), 1, "largest gain reduction on the meter");
 }
 
-void GuideRecipes::ducking (const Recipe& r, GuideFigures& figures)
+void GuideRecipes::ducking (const char* name, const R::Settings& settings, GuideFigures& figures)
 {
     const auto pad = S::pad (seconds, -18.0);
     const auto kicks = S::kicks (seconds);
-    const auto out = render (r.settings, pad, &kicks);
+    const auto out = render (settings, pad, &kicks);
 
     // Just after each kick, and just before the next.
     std::vector<std::pair<int, int>> onKick, beforeNext;
@@ -200,68 +271,65 @@ void GuideRecipes::ducking (const Recipe& r, GuideFigures& figures)
         beforeNext.push_back ({ start + S::samplesOf (0.4), start + S::samplesOf (0.5) });
     }
 
-    figures.add (key (r.name, "onKick"), rmsOver (out.output, onKick) - rmsOver (pad, onKick), "dB", 1, "pad level change in the 90 ms after each kick");
-    figures.add (key (r.name, "beforeNext"), rmsOver (out.output, beforeNext) - rmsOver (pad, beforeNext), "dB", 1, "pad level change in the 100 ms before the next kick");
-    figures.add (key (r.name, "mostGr"), out.largestGainReduction (from, to), "dB", 1, "largest gain reduction on the meter");
+    figures.add (key (name, "onKick"), rmsOver (out.output, onKick) - rmsOver (pad, onKick), "dB", 1, "pad level change in the 90 ms after each kick");
+    figures.add (key (name, "beforeNext"), rmsOver (out.output, beforeNext) - rmsOver (pad, beforeNext), "dB", 1, "pad level change in the 100 ms before the next kick");
+    figures.add (key (name, "mostGr"), out.largestGainReduction (from, to), 1, "largest gain reduction on the meter");
 }
 
-void GuideRecipes::sideWidth (const Recipe& r, GuideFigures& figures)
+void GuideRecipes::sideWidth (const char* name, const R::Settings& settings, GuideFigures& figures)
 {
-    const auto in = drumsAndPad();
-    const auto out = render (r.settings, in);
+    const auto in = S::drumsAndPad (seconds);
+    const auto out = render (settings, in);
 
     const auto level = [] (const juce::AudioBuffer<float>& b, float sign) { return R::rmsDb (R::half (b, sign), from, to); };
-    figures.add (key (r.name, "sideChange"), level (out.output, -1.0f) - level (in, -1.0f), "dB", 1, "level change of the side");
-    figures.add (key (r.name, "midChange"), level (out.output, 1.0f) - level (in, 1.0f), "dB", 1, "level change of the mid");
-    figures.add (key (r.name, "meanGr"), out.meanGainReduction (from, to), "dB", 1, "mean gain reduction on the meter");
+    figures.add (key (name, "sideChange"), level (out.output, -1.0f) - level (in, -1.0f), "dB", 1, "level change of the side");
+    figures.add (key (name, "midChange"), level (out.output, 1.0f) - level (in, 1.0f), "dB", 1, "level change of the mid");
+    figures.add (key (name, "meanGr"), out.meanGainReduction (from, to), 1, "mean gain reduction on the meter");
 }
 
-void GuideRecipes::loudness (const Recipe& r, GuideFigures& figures)
+void GuideRecipes::loudness (const char* name, const R::Settings& settings, GuideFigures& figures)
 {
     const auto in = S::drums (seconds);
-    const auto out = render (r.settings, in);
+    const auto out = render (settings, in);
 
-    figures.add (key (r.name, "levelChange"), R::rmsDb (out.output, from, to) - R::rmsDb (in, from, to), "dB", 1, "RMS level change");
-    figures.add (key (r.name, "peakIn"), R::peakDb (in, from, to), "dBFS", 1, "input peak");
-    figures.add (key (r.name, "peakOut"), R::peakDb (out.output, from, to), "dBFS", 2, "output peak");
-    figures.add (key (r.name, "crestIn"), crest (in), "dB", 1, "input crest factor");
-    figures.add (key (r.name, "crestOut"), crest (out.output), "dB", 1, "output crest factor");
-    figures.add (key (r.name, "mostClip"), out.largestClipReduction (from, to), "dB", 1, "largest reading of the clip meter");
+    figures.add (key (name, "levelChange"), R::rmsDb (out.output, from, to) - R::rmsDb (in, from, to), "dB", 1, "RMS level change");
+    figures.add (key (name, "peakIn"), R::peakDb (in, from, to), "dBFS", 1, "input peak");
+    figures.add (key (name, "peakOut"), R::peakDb (out.output, from, to), "dBFS", 2, "output peak");
+    figures.add (key (name, "crestIn"), crest (in), "dB", 1, "input crest factor");
+    figures.add (key (name, "crestOut"), crest (out.output), "dB", 1, "output crest factor");
+    figures.add (key (name, "mostClip"), out.largestClipReduction (from, to), 1, "largest reading of the clip meter");
 
-    double limiter = 0.0;
-    for (size_t k = (size_t) (from / out.blockSize); k < out.limiterReduction.size(); ++k)
-        limiter = juce::jmax (limiter, (double) out.limiterReduction[k]);
-    figures.add (key (r.name, "mostLimit"), limiter, "dB", 1, "largest reading of the limiter meter");
+    figures.add (key (name, "mostLimit"), out.largestLimiterReduction (from, to), 1, "largest reading of the limiter meter");
 
     // Pushed 12 dB harder into the limiter: how far single samples pass its threshold.
     constexpr float harderBy = 12.0f;
-    auto harder = r.settings;
+    auto harder = settings;
     for (auto& setting : harder)
         if (juce::String (setting.id) == "masvol")
             setting.value += harderBy;
     const auto pushed = render (harder, in);
-    figures.add (key (r.name, "pushedBy"), harderBy, "dB", 0, "how much higher MASTER is set for the next figure");
-    figures.add (key (r.name, "pushedPeakOut"), R::peakDb (pushed.output, from, to), "dBFS", 2, "output peak with MASTER that much higher");
+    figures.add (key (name, "pushedBy"), harderBy, "dB", 0, "how much higher MASTER is set for the next figure");
+    figures.add (key (name, "pushedPeakOut"), R::peakDb (pushed.output, from, to), "dBFS", 2, "output peak with MASTER that much higher");
 }
 
-void GuideRecipes::colourOnly (const Recipe& r, GuideFigures& figures)
+void GuideRecipes::colourOnly (const char* name, const R::Settings& settings, GuideFigures& figures)
 {
-    const auto in = drumsAndPad();
-    const auto out = render (r.settings, in);
-    figures.add (key (r.name, "levelChange"), R::rmsDb (out.output, from, to) - R::rmsDb (in, from, to), "dB", 1, "RMS level change");
-    figures.add (key (r.name, "meanGr"), out.meanGainReduction (from, to), "dB", 1, "mean gain reduction on the meter");
+    const auto in = S::drumsAndPad (seconds);
+    const auto out = render (settings, in);
+    figures.add (key (name, "levelChange"), R::rmsDb (out.output, from, to) - R::rmsDb (in, from, to), "dB", 1, "RMS level change");
+    figures.add (key (name, "meanGr"), out.meanGainReduction (from, to), 1, "mean gain reduction on the meter");
 
     // Harmonics of a 100 Hz sine at -12 dBFS, with the recipe and with the defaults.
     const auto sine = S::sine (100.0, -12.0, 2.0);
     const auto n = sine.getNumSamples();
-    for (auto [settings, name] : { std::pair { r.settings, "" }, std::pair { R::Settings {}, "Default" } })
+    for (auto [rendered, variant] : { std::pair { settings, "" }, std::pair { R::Settings {}, "Default" } })
     {
-        const auto result = render (settings, sine);
+        const auto result = render (rendered, sine);
         const auto h1 = R::tone (result.output, 0, 100.0, rate, n / 2, n).amplitudeDb;
-        const auto what = juce::String (name[0] != 0 ? " with the default settings" : " with the recipe");
-        figures.add (key (r.name, (juce::String ("h2") + name).toRawUTF8()), R::tone (result.output, 0, 200.0, rate, n / 2, n).amplitudeDb - h1, "dB", 1,
+        const auto what = juce::String (variant[0] != 0 ? " with the default settings" : " with the recipe");
+        figures.add (key (name, (juce::String ("h2") + variant).toRawUTF8()), R::tone (result.output, 0, 200.0, rate, n / 2, n).amplitudeDb - h1, "dB", 1,
                      "second harmonic of a 100 Hz sine at -12 dBFS against its fundamental" + what);
-        figures.add (key (r.name, (juce::String ("h3") + name).toRawUTF8()), R::tone (result.output, 0, 300.0, rate, n / 2, n).amplitudeDb - h1, "dB", 1,
+        figures.add (key (name, (juce::String ("h3") + variant).toRawUTF8()), R::tone (result.output, 0, 300.0, rate, n / 2, n).amplitudeDb - h1, "dB", 1,
                      "third harmonic of a 100 Hz sine at -12 dBFS against its fundamental" + what);
     }
 }

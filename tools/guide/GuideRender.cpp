@@ -1,5 +1,6 @@
 #include "GuideRender.h"
 
+#include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
@@ -8,38 +9,53 @@ namespace
 {
     constexpr juce::int64 seed = 27;
 
+    // The window draws at the display's frame rate; its meters and readouts
+    // tick on those frames.
+    constexpr double frameMs = 1000.0 / 60.0;
+
     double decibels (double gain) { return gain > 0.0 ? 20.0 * std::log10 (gain) : -200.0; }
 
-    // The blocks that lie wholly within [start, end).
+    using Frame = GuideRender::Result::Frame;
+
+    // A meter's readings over the frames within [start, end).
     template <typename Fold>
-    double overBlocks (const std::vector<float>& values, int blockSize, int start, int end, double initial, Fold fold)
+    double overFrames (const std::vector<Frame>& frames, float Frame::*meter, int start, int end, double initial, Fold fold)
     {
         auto result = initial;
-        for (size_t k = 0; k < values.size(); ++k)
-        {
-            const auto first = (int) k * blockSize;
-            if (first >= start && first + blockSize <= end)
-                result = fold (result, (double) values[k]);
-        }
+        for (const auto& frame : frames)
+            if (frame.sample >= start && frame.sample < end)
+                result = fold (result, (double) (frame.*meter));
         return result;
     }
+
+    double largest (const std::vector<Frame>& frames, float Frame::*meter, int start, int end)
+    {
+        return overFrames (frames, meter, start, end, 0.0, [] (double a, double v) { return juce::jmax (a, v); });
+    }
+
+    float shownValue (const juce::String& text) { return text.getFloatValue(); }
 }
 
-double GuideRender::Result::meanGainReduction (int start, int end) const
+GuideFigures::Reading GuideRender::Result::meanGainReduction (int start, int end) const
 {
     int count = 0;
-    const auto sum = overBlocks (gainReduction, blockSize, start, end, 0.0, [&count] (double s, double v) { ++count; return s + v; });
-    return count > 0 ? sum / count : 0.0;
+    const auto sum = overFrames (frames, &Frame::gainReduction, start, end, 0.0, [&count] (double s, double v) { ++count; return s + v; });
+    return { count > 0 ? sum / count : 0.0, "gain reduction", {} };
 }
 
-double GuideRender::Result::largestGainReduction (int start, int end) const
+GuideFigures::Reading GuideRender::Result::largestGainReduction (int start, int end) const
 {
-    return overBlocks (gainReduction, blockSize, start, end, 0.0, [] (double a, double v) { return juce::jmax (a, v); });
+    return { largest (frames, &Frame::gainReduction, start, end), "gain reduction", {} };
 }
 
-double GuideRender::Result::largestClipReduction (int start, int end) const
+GuideFigures::Reading GuideRender::Result::largestClipReduction (int start, int end) const
 {
-    return overBlocks (clipReduction, blockSize, start, end, 0.0, [] (double a, double v) { return juce::jmax (a, v); });
+    return { largest (frames, &Frame::clip, start, end), "clip", clipMeterMode };
+}
+
+GuideFigures::Reading GuideRender::Result::largestLimiterReduction (int start, int end) const
+{
+    return { largest (frames, &Frame::limiter, start, end), "limiter", {} };
 }
 
 void GuideRender::set (PluginProcessor& processor, const char* id, float value)
@@ -74,9 +90,15 @@ GuideRender::Result GuideRender::run (const Settings& settings, const Input& inp
 
     processor.prepareToPlay (input.rate, input.blockSize);
 
+    // A new window on the instance, as a user opens one: its meters start as
+    // such a window's do, and its display frames are run in step with the audio.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    auto& gui = dynamic_cast<PluginEditor&> (*editor).gui;
+    gui.displayClock.setRunning (true);
+
     Result result;
     result.latency = processor.getLatencySamples();
-    result.blockSize = input.blockSize;
+    result.clipMeterMode = gui.clipMeterModeButton.getToggleState() ? "PEAK" : "RMS";
 
     const auto& main = *input.main;
     const auto length = main.getNumSamples();
@@ -85,6 +107,7 @@ GuideRender::Result GuideRender::run (const Settings& settings, const Input& inp
 
     juce::AudioBuffer<float> output (2, total);
     juce::MidiBuffer midi;
+    double nextFrameMs = 0.0;
 
     for (int start = 0; start < total; start += input.blockSize)
     {
@@ -107,11 +130,19 @@ GuideRender::Result GuideRender::run (const Settings& settings, const Input& inp
         for (int ch = 0; ch < 2; ++ch)
             output.copyFrom (ch, start, block, ch, 0, n);
 
-        result.gainReduction.push_back (processor.gainReductionDb.load());
-        result.clipReduction.push_back (processor.clipperGainReduction.load());
-        result.limiterReduction.push_back (processor.limiterGainReduction.load());
+        // While this block plays, the window shows what it published.
+        const auto blockEndMs = 1000.0 * (start + n) / input.rate;
+        for (; nextFrameMs < blockEndMs; nextFrameMs += frameMs)
+        {
+            gui.displayClock.advance (nextFrameMs);
+            result.frames.push_back ({ (int) std::lround (nextFrameMs * input.rate / 1000.0),
+                                      shownValue (gui.grReadoutLabel.getText()),
+                                      shownValue (gui.clipReadoutLabel.getText()),
+                                      shownValue (gui.limiterMeter.valueText()) });
+        }
     }
 
+    editor.reset();
     processor.releaseResources();
 
     result.output.setSize (2, length);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GuideFigures.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <vector>
@@ -8,7 +10,8 @@ class PluginProcessor;
 
 // Runs a test signal through a real processor as a host does (parameters set
 // through the parameter tree, prepareToPlay, blocks of the host's single
-// precision) and measures what comes out. Every render starts from a new
+// precision) and measures what comes out, with a new window open on the
+// instance whose meters are read as they play. Every render starts from a new
 // instance with a fixed random seed, so the same settings give the same
 // samples every time.
 class GuideRender
@@ -37,16 +40,25 @@ public:
         // input sample i.
         juce::AudioBuffer<float> output;
         int latency = 0;
-        int blockSize = 0;
-        // Per block, after the block: the gain-reduction, clip and limiter
-        // meters as the processor publishes them to the editor.
-        std::vector<float> gainReduction, clipReduction, limiterReduction;
 
-        // The mean and the largest published gain reduction over the blocks
-        // that lie wholly within samples [start, end).
-        double meanGainReduction (int start, int end) const;
-        double largestGainReduction (int start, int end) const;
-        double largestClipReduction (int start, int end) const;
+        // What the window's meters show, read at each of its display frames
+        // while the audio plays: the readouts of the gain-reduction and clip
+        // meters and the value on the limiter meter, in dB, with the input
+        // sample the frame falls on.
+        struct Frame
+        {
+            int sample;
+            float gainReduction, clip, limiter;
+        };
+        std::vector<Frame> frames;
+        juce::String clipMeterMode; // "PEAK" or "RMS", as the window's switch stands
+
+        // The mean and the largest reading of a meter over the frames that
+        // fall within samples [start, end).
+        GuideFigures::Reading meanGainReduction (int start, int end) const;
+        GuideFigures::Reading largestGainReduction (int start, int end) const;
+        GuideFigures::Reading largestClipReduction (int start, int end) const;
+        GuideFigures::Reading largestLimiterReduction (int start, int end) const;
     };
 
     static Result run (const Settings& settings, const Input& input);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -192,9 +193,20 @@ juce::AudioBuffer<float> GuideSignals::vocal (double seconds, bool sibilants)
 
     for (int k = 0; phraseStart (k) < n; ++k)
     {
+        const auto rms = gainOf (k % 2 == 0 ? loudPhraseRmsDb : loudPhraseRmsDb - 12.0);
         // The harmonics below sum to an RMS of 0.874 times the amplitude of one.
-        const auto level = gainOf (k % 2 == 0 ? -12.0 : -24.0) / 0.874;
+        const auto level = rms / 0.874;
         double phase = 0.0;
+
+        // The hiss, band-passed noise, brought to its level below the voice.
+        std::vector<double> s ((size_t) (sibilants ? sibilantLength() : 0));
+        double sum = 0.0;
+        for (auto& x : s)
+        {
+            x = hiss.process (noise.next());
+            sum += x * x;
+        }
+        const auto hissGain = s.empty() ? 0.0 : rms * gainOf (-sibilanceBelowVoiceDb) / std::sqrt (sum / (double) s.size());
 
         for (int i = 0; i < phraseLength(); ++i)
         {
@@ -208,8 +220,8 @@ juce::AudioBuffer<float> GuideSignals::vocal (double seconds, bool sibilants)
                 x += std::sin (h * phase) / h;
             x *= level * edge;
 
-            if (sibilants && i < sibilantLength())
-                x += 8.0 * level * edge * hiss.process (noise.next());
+            if (i < (int) s.size())
+                x += hissGain * edge * s[(size_t) i];
 
             add (buffer, 0, phraseStart (k) + i, x);
             add (buffer, 1, phraseStart (k) + i, x);

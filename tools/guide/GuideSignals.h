@@ -30,10 +30,14 @@ public:
     static juce::AudioBuffer<float> pad (double seconds, double rmsDb);
 
     // A sung line: a 180 Hz voice with harmonics and vibrato in phrases of
-    // 0.6 s with 0.15 s gaps, alternating between a loud and a quiet phrase
-    // 12 dB apart; with `sibilants`, each phrase starts with 80 ms of a hiss
-    // around 7 kHz. Mono in the middle.
+    // 0.6 s with 0.15 s gaps, alternating between a loud phrase (RMS
+    // loudPhraseRmsDb) and a quiet one 12 dB lower; with `sibilants`, each
+    // phrase starts with 80 ms of a hiss around 7 kHz, sibilanceBelowVoiceDb
+    // below the phrase's voice in RMS, as sibilants are in a sung line. Mono
+    // in the middle.
     static juce::AudioBuffer<float> vocal (double seconds, bool sibilants);
+    static constexpr double loudPhraseRmsDb = -12.0;
+    static constexpr double sibilanceBelowVoiceDb = 10.0;
 
     // Where the phrases of vocal() lie: phrase k runs from phraseStart (k)
     // for phraseLength samples; even phrases are the loud ones.
@@ -43,6 +47,10 @@ public:
 
     // One kick drum every half second (a ducking key).
     static juce::AudioBuffer<float> kicks (double seconds);
+
+    // The drum loop with the pad 22 dB RMS below full scale under it: a
+    // short mix with a wide part.
+    static juce::AudioBuffer<float> drumsAndPad (double seconds) { return sum (drums (seconds), pad (seconds, -22.0)); }
 
     // a + b, sample by sample.
     static juce::AudioBuffer<float> sum (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
