@@ -35,6 +35,7 @@ void GuideFigures::add (const juce::String& name, double value, const juce::Stri
 void GuideFigures::add (const juce::String& name, const Reading& reading, int decimals, const juce::String& how)
 {
     auto& figure = addFigure (name, reading.value, "dB", decimals, how);
+    readings.insert (name);
     figure.setProperty ("meter", reading.meter);
     figure.setProperty ("mode", reading.mode);
 }

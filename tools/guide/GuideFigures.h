@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <set>
 
 // The figures the guides state, by name, in the order they were measured:
 // each a number rounded to the decimals the guide prints, with its unit and
@@ -37,6 +38,9 @@ public:
     // The figures as measured, before rounding, by name.
     const std::map<juce::String, double>& measured() const { return values; }
 
+    // Whether a figure is a meter's reading rather than something heard.
+    bool isReading (const juce::String& name) const { return readings.count (name) > 0; }
+
     static double rounded (double value, int decimals);
 
 private:
@@ -44,4 +48,5 @@ private:
 
     juce::DynamicObject::Ptr figures { new juce::DynamicObject() };
     std::map<juce::String, double> values;
+    std::set<juce::String> readings;
 };

@@ -55,7 +55,7 @@ const std::vector<GuideRecipes::Recipe>& GuideRecipes::recipes()
             { "cw_k27_kneetype_btn", 1.0f }, { "hpass", 80.0f } },
           busGlue },
         { "parallel", "drums",
-          { { "trshld", -36.0f }, { "ratio", 10.0f }, { "attck", 0.0001f }, { "rls", 0.03f }, { "mixpos", 1.0f },
+          { { "trshld", -36.0f }, { "ratio", 10.0f }, { "attck", 0.0001f }, { "mixpos", 1.0f },
             { "masvol", 18.0f }, { "mix", 0.5f }, { "mixingrule", 2.0f } },
           parallel },
         { "vocalLevelling", "vocal",
@@ -73,8 +73,7 @@ const std::vector<GuideRecipes::Recipe>& GuideRecipes::recipes()
           { { "msbtn", 2.0f }, { "trshld", -24.0f }, { "ratio", 4.0f }, { "attck", 0.01f }, { "rls", 0.2f } },
           sideWidth },
         { "loudness", "drums",
-          { { "invol", 6.0f }, { "clipper", -4.0f }, { "cw_k27_clipperrls_sldr", 1.0f }, { "masvol", 5.0f },
-            { "brickbtn", 1.0f }, { "brickthreshold", -1.0f } },
+          { { "invol", 6.0f }, { "clipper", -6.0f }, { "masvol", 6.0f }, { "brickbtn", 1.0f }, { "brickthreshold", -1.0f } },
           loudness },
         { "colourOnly", "drumsAndPad",
           { { "inclass", 1.0f }, { "invol", 6.0f }, { "o2", 0.3f }, { "outvol", -6.0f } },
@@ -97,9 +96,11 @@ std::vector<GuideRecipes::Effect> GuideRecipes::effects (const Recipe& recipe, c
         GuideFigures other;
         recipe.measure (recipe.name, without, other);
 
+        // What is heard: a control that only moves a meter does not count.
         double change = 0.0;
         for (const auto& [name, value] : other.measured())
-            change = juce::jmax (change, std::abs (result.measured().at (name) - value));
+            if (! other.isReading (name))
+                change = juce::jmax (change, std::abs (result.measured().at (name) - value));
 
         list.push_back ({ settings[k].id, change });
     }
@@ -151,7 +152,7 @@ juce::var GuideRecipes::measure (GuideFigures& figures)
     if (! allMatter)
         std::exit (1);
 
-    figures.add ("recipe.margin", margin, "dB", 1, "the least change of a recipe's figures when a control it names is put back to its default");
+    figures.add ("recipe.margin", margin, "dB", 1, "the least change of a recipe's figures of what comes out (not its meter readings) when a control it names is put back to its default");
     return juce::var (result);
 }
 
@@ -228,14 +229,21 @@ void GuideRecipes::vocalLevelling (const char* name, const R::Settings& settings
     const auto in = S::vocal (seconds, false);
     const auto out = render (settings, in);
 
-    // The middle of each phrase after the first second, loud and quiet apart.
-    std::vector<std::pair<int, int>> loud, quiet;
+    // The middle of each phrase after the first second, loud and quiet
+    // apart, and the first 50 ms of the loud ones, which the attack shapes.
+    std::vector<std::pair<int, int>> loud, quiet, onsets;
     for (int k = 0; S::phraseStart (k) + S::phraseLength() <= to; ++k)
         if (S::phraseStart (k) >= from)
+        {
             (k % 2 == 0 ? loud : quiet).push_back ({ S::phraseStart (k) + S::samplesOf (0.1), S::phraseStart (k) + S::phraseLength() - S::samplesOf (0.05) });
+            if (k % 2 == 0)
+                onsets.push_back ({ S::phraseStart (k), S::phraseStart (k) + S::samplesOf (0.05) });
+        }
 
     figures.add (key (name, "spreadIn"), rmsOver (in, loud) - rmsOver (in, quiet), "dB", 1, "loud against quiet phrases at the input");
     figures.add (key (name, "spreadOut"), rmsOver (out.output, loud) - rmsOver (out.output, quiet), "dB", 1, "loud against quiet phrases at the output");
+    figures.add (key (name, "onsetOut"), rmsOver (out.output, onsets) - rmsOver (out.output, loud), "dB", 1,
+                 "the first 50 ms of the loud phrases against their middle, at the output");
     figures.add (key (name, "mostGr"), out.largestGainReduction (from, to), 1, "largest gain reduction on the meter");
 }
 

@@ -9,9 +9,10 @@
 // guide prints the settings from here, so what it tells the reader to set
 // is exactly what was measured.
 //
-// Every control a recipe names must matter at the recipe's settings: put
-// back to its default, it moves at least one of the recipe's figures by
-// `margin`. A recipe that names a control doing nothing there stops the tool.
+// Every control a recipe names must be heard at the recipe's settings: put
+// back to its default, it moves at least one of the recipe's figures of what
+// comes out (levels, peaks, harmonics; not its meter readings) by `margin`.
+// A recipe that names a control doing nothing there stops the tool.
 class GuideRecipes
 {
 public:
