@@ -68,11 +68,18 @@ namespace
         return more;
     }
 
+    // The power (squared peak amplitude) of the component at `hz` in samples
+    // [start, end) of the left channel.
+    double powerAt (const juce::AudioBuffer<float>& buffer, double hz, int start, int end)
+    {
+        return std::pow (10.0, GuideRender::tone (buffer, 0, hz, rate, start, end).amplitudeDb / 10.0);
+    }
+
     // Power of harmonics 2 to 10 of a tone against its fundamental, in dB,
     // over samples [start, end) of the left channel.
     double harmonicsDb (const juce::AudioBuffer<float>& buffer, double hz, int start, int end)
     {
-        const auto power = [&] (double f) { return std::pow (10.0, GuideRender::tone (buffer, 0, f, rate, start, end).amplitudeDb / 10.0); };
+        const auto power = [&] (double f) { return powerAt (buffer, f, start, end); };
         double sum = 0.0;
         for (int k = 2; k <= 10 && k * hz < rate / 2; ++k)
             sum += power (k * hz);
@@ -603,7 +610,7 @@ void GuideMeasurements::aliasing (GuideFigures& figures)
         for (const auto& os : osModes)
         {
             const auto out = render (withOs (os, neutral ({ { "inclass", c.cls }, { "invol", input } })), sine).output;
-            const auto power = [&] (double f) { return std::pow (10.0, GuideRender::tone (out, 0, f, rate, from, n).amplitudeDb / 10.0); };
+            const auto power = [&] (double f) { return powerAt (out, f, from, n); };
 
             std::set<long> folded;
             double aliases = 0.0;
