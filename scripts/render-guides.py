@@ -11,8 +11,10 @@ parameter name, range and default they show, and every figure they state
 (tools/guide, built here), so the guides cannot drift from the code; a
 parameter that no section of the user guide describes, a figure the tool
 does not know, a meter figure stated in another mode than it was read in,
-a recipe that names a control doing nothing at its settings, or text colour
-too faint to read on paper stops the rendering. The facts the PDFs were rendered from are kept beside them as
+a figure stated without the settings it was measured at, a figure of a
+steady sine that depends on where its window lies, a recipe that names a
+control doing nothing at its settings, or text colour too faint to read on
+paper stops the rendering. The facts the PDFs were rendered from are kept beside them as
 docs/guides/guide-facts.json; a test checks that the tool still prints
 exactly that, so a change to the plug-in that moves a figure fails until
 the guides are rendered again.
@@ -349,15 +351,17 @@ def figure_text(facts, name, form):
     """{{fig:NAME}} the figure with its unit, {{num:NAME}} the number alone,
     {{abs:NAME}} its size without the sign (for "by 3.6 dB"),
     {{meter:NAME:MODE}} a meter reading with its unit (the facts tool checks
-    MODE against the mode it was read in)."""
+    MODE against the mode it was read in). A figure of silence prints as
+    "silence", one at the floor of its measurement as "floor"."""
     figures = facts["figures"]
     if name not in figures:
         fail(f'the guide states a figure "{name}" that the facts tool does not measure')
     f = figures[name]
-    if f["value"] is None:
-        if form != "fig":
-            fail(f'"{name}" is silence, which has no number')
-        return "silence"
+    for marker, what in (("silence", f["value"] is None), ("floor", f.get("atFloor", False))):
+        if what:
+            if form != "fig":
+                fail(f'"{name}" is {marker}, which has no number')
+            return marker
     value = abs(f["value"]) if form == "abs" else f["value"]
     text = number_text(value, f["decimals"])
     unit = f["unit"]
@@ -431,6 +435,49 @@ def recipe_settings(facts, name, labels):
             + "".join(rows) + "</tbody></table>")
 
 
+# How a setting reads in a sentence, where its control's label does not do:
+# the words for its value text ("{}" is the text).
+SETTING_WORDS = {
+    "clipposbtn": "clipper {}",
+    "msbtn": "M/S {}",
+    "modvin": {"ON": "VINTAGE", "OFF": "MODERN"},
+    "autoat": "AUTO attack {}",
+    "autorl": "AUTO release {}",
+}
+
+
+def setting_text(s, labels):
+    """One setting of the facts ({id, value, text}) as the guide writes it:
+    "THRESHOLD −30 dB", "LISTEN on", "clipper OFF"."""
+    if s["id"] not in labels:
+        fail(f'a figure group is measured with "{s["id"]}", which no control row of the user guide labels')
+    label, unit = labels[s["id"]]
+    text = re.sub(r"\.0+(?=\D|$)", "", s["text"])  # 4.00:1 -> 4:1, -30.00 dB -> -30 dB
+    words = SETTING_WORDS.get(s["id"])
+    if isinstance(words, dict):
+        return words[text]
+    text = {"ON": "on", "OFF": "off"}.get(text, text) if words is None else text
+    if words is not None:
+        return words.format(text)
+    return f"{label} {with_unit(text, unit)}"
+
+
+def group_settings(facts, group, labels):
+    """{{settings:GROUP}}: the settings a group of figures was measured at,
+    other than the defaults, as the facts tool set them."""
+    if group not in facts["settings"]:
+        fail(f'the guide states the settings of "{group}", which the facts tool measured at the defaults (or does not know)')
+    return listed([e(setting_text(s, labels)) for s in facts["settings"][group]])
+
+
+def steady_fact(facts, key):
+    """{{steady:KEY}}: where the figures of steady sines are measured."""
+    if key not in facts["steadyWindows"]:
+        fail(f'the guide names a steady-window fact "{key}" that the facts tool does not know')
+    value = facts["steadyWindows"][key]
+    return f"{value:g}"
+
+
 def editor_fact(facts, key):
     """{{editor:KEY}}: what a new window starts with, or a size or scale of it."""
     if key not in facts["editor"]:
@@ -480,6 +527,8 @@ def expand(source, facts, params, theme, labels):
     text = re.sub(r"\{\{lat:([\w.]+):(\d+):(\w+)\}\}", lambda m: latency_field(facts, m), text)
     text = re.sub(r"\{\{editor:(\w+)\}\}", lambda m: editor_fact(facts, m.group(1)), text)
     text = re.sub(r"\{\{osf:([\w.]+)\}\}", lambda m: filter_fact(facts, m.group(1)), text)
+    text = re.sub(r"\{\{settings:([\w.]+)\}\}", lambda m: group_settings(facts, m.group(1), labels), text)
+    text = re.sub(r"\{\{steady:(\w+)\}\}", lambda m: steady_fact(facts, m.group(1)), text)
     text = re.sub(r"\{\{colour:([\w-]+)\}\}", lambda m: PALETTES[theme][m.group(1)], text)
 
     left = re.findall(r"\{\{[^}]*\}\}|<control\b|<controls>|<recipe-settings", text)

@@ -5,8 +5,10 @@
 // a parameter, a default or the processing that moves a figure fails here
 // until the guides are rendered again (scripts/render-guides.py).
 // The tool refuses a recipe that names a control doing nothing at its
-// settings, and a meter figure the sources state in another mode than it
-// was read in: both are tried here on planted faults.
+// settings, a figure of a steady signal that depends on where its window
+// lies, a meter figure the sources state in another mode than it was read
+// in, and a figure the sources state without the settings it was measured
+// at: each is tried here on planted faults.
 
 #include "GuideTestSupport.h"
 
@@ -24,6 +26,17 @@ namespace
 
     // The tool measures everything on every run; on a loaded machine that takes a while.
     constexpr int toolTimeoutMs = 300000;
+
+   #ifdef VOREX_GUIDE_FACTS
+    // The facts tool run with `arguments` and `more` after them, with what it
+    // printed on both streams.
+    Run runTool (juce::StringArray arguments, const juce::StringArray& more)
+    {
+        arguments.insert (0, VOREX_GUIDE_FACTS);
+        arguments.addArray (more);
+        return run (arguments, true, toolTimeoutMs);
+    }
+   #endif
 
     // The figure names a source uses as {{fig:NAME}}, {{num:NAME}} or {{abs:NAME}}, with the form.
     std::set<std::pair<juce::String, juce::String>> figuresNamedIn (juce::String source)
@@ -46,11 +59,14 @@ namespace
     }
 
     // The number as the renderer prints it (a true minus sign, the figure's
-    // decimals), or "silence" for a figure below any level.
+    // decimals), "silence" for a figure below any level, or "floor" for one
+    // at the floor of its measurement.
     juce::String printed (const juce::var& figure, const juce::String& form)
     {
         if (figure["value"].isVoid())
             return "silence";
+        if ((bool) figure["atFloor"])
+            return "floor";
 
         auto value = (double) figure["value"];
         if (form == "abs")
@@ -132,7 +148,8 @@ TEST (GuideFactsTest, EveryFigureTheSourcesNameIsInTheirPdfsAsTheFactsHaveIt)
                 }
 
                 const auto number = printed (figure, form);
-                const auto expected = number + (form == "fig" && number != "silence" ? figure["unit"].toString() : juce::String());
+                const auto bare = number == "silence" || number == "floor";
+                const auto expected = number + (form == "fig" && ! bare ? figure["unit"].toString() : juce::String());
                 EXPECT_TRUE (text.contains (withoutSpace (expected))) << pdf << ": " << name << " as \"" << expected << "\"";
                 ++checked;
             }
@@ -161,17 +178,21 @@ TEST (GuideFactsTest, ARecipeControlThatDoesNothingAtTheRecipesSettingsStopsTheT
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.more.joinIntoString (" "));
-        juce::StringArray command { VOREX_GUIDE_FACTS, "recipe", "colourOnly" };
-        command.addArray (c.more);
-        const auto result = run (command, true, toolTimeoutMs);
+        const auto result = runTool ({ "recipe", "colourOnly" }, c.more);
         ASSERT_TRUE (result.started);
         EXPECT_EQ (result.exitCode, c.passes ? 0 : 1) << result.output;
 
         // The tool prints how far each control moves the recipe's figures, a line each.
         if (c.more.contains ("outclass=1"))
+        {
             for (const auto& line : juce::StringArray::fromLines (result.output))
+            {
                 if (line.startsWith ("outclass "))
+                {
                     EXPECT_EQ (line.contains ("less than the margin"), ! c.passes) << line;
+                }
+            }
+        }
     }
    #endif
 }
@@ -206,8 +227,9 @@ TEST (GuideFactsTest, AMeterFigureIsStatedInTheModeItWasReadInAndSaysSo)
     ASSERT_TRUE (figures.isObject());
     ASSERT_EQ (figures["recipe.loudness.mostClip"]["mode"].toString(), "PEAK");
 
-    EXPECT_TRUE (GuideSourceCheck::check (figures, guidesFolder()).isEmpty())
-        << GuideSourceCheck::check (figures, guidesFolder()).joinIntoString ("\n");
+    const auto settings = facts["settings"];
+    EXPECT_TRUE (GuideSourceCheck::check (figures, settings, guidesFolder()).isEmpty())
+        << GuideSourceCheck::check (figures, settings, guidesFolder()).joinIntoString ("\n");
 
     struct Case { const char* what; juce::String find, replaceWith; const char* problem; };
     const Case cases[] = {
@@ -219,7 +241,7 @@ TEST (GuideFactsTest, AMeterFigureIsStatedInTheModeItWasReadInAndSaysSo)
 
     for (const auto& c : cases)
     {
-        const auto problems = GuideSourceCheck::check (figures, sourcesWith (c.find, c.replaceWith));
+        const auto problems = GuideSourceCheck::check (figures, settings, sourcesWith (c.find, c.replaceWith));
         EXPECT_EQ (problems.size(), 1) << c.what << ":\n" << problems.joinIntoString ("\n");
         EXPECT_TRUE (problems.joinIntoString ("\n").contains (c.problem)) << c.what << ":\n" << problems.joinIntoString ("\n");
     }
@@ -231,9 +253,65 @@ TEST (GuideFactsTest, TheToolStopsWhenTheSourcesStateAMeterFigureInAnotherMode)
     GTEST_SKIP() << "built without the guide facts tool (VOREX_BUILD_TOOLS off)";
    #else
     const auto folder = sourcesWith (clipFigure, "{{meter:recipe.loudness.mostClip:RMS}}");
-    const auto result = run ({ VOREX_GUIDE_FACTS, "json", "--guides", folder.getFullPathName() }, true, toolTimeoutMs);
+    const auto result = runTool ({ "json", "--guides", folder.getFullPathName() }, {});
     ASSERT_TRUE (result.started);
     EXPECT_EQ (result.exitCode, 1);
     EXPECT_TRUE (result.output.contains ("recipe.loudness.mostClip: stated as RMS but measured in PEAK mode")) << result.output;
+   #endif
+}
+
+TEST (GuideFactsTest, AFigureMeasuredAwayFromTheDefaultsHasItsSettingsPrintedBesideIt)
+{
+    const auto facts = juce::JSON::parse (committedFacts());
+    const auto figures = facts["figures"], settings = facts["settings"];
+    ASSERT_TRUE (settings["aliasing"].isArray());
+
+    struct Case { const char* what; juce::String find, replaceWith; int problems; const char* problem; };
+    const Case cases[] = {
+        // The table's note states them for its 20 figures and the peak beside them.
+        { "the aliasing table's settings left out", "{{settings:aliasing}}", "SOUL 0", 21,
+          "aliasing.classA7k.hd: measured with soul 0, clipposbtn OFF, invol 12.00 dB, which the text does not state" },
+        // The EQ's settings lack EXT SC's THRESHOLD and RATIO.
+        { "another group's settings, which lack some", "{{settings:extSc}}", "{{settings:eq}}", 3,
+          "extSc.off: measured with soul 0, clipposbtn OFF, trshld -30.00 dB, ratio 4.00:1" },
+        { "the settings of a group measured at the defaults", "{{settings:keyAhead}}", "{{settings:keyAhead}} {{settings:wetFlip}}", 1,
+          "{{settings:wetFlip}}: no figures were measured at settings of that name" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto problems = GuideSourceCheck::check (figures, settings, sourcesWith (c.find, c.replaceWith));
+        EXPECT_EQ (problems.size(), c.problems) << c.what << ":\n" << problems.joinIntoString ("\n");
+        EXPECT_TRUE (problems.joinIntoString ("\n").contains (c.problem)) << c.what << ":\n" << problems.joinIntoString ("\n");
+    }
+}
+
+TEST (GuideFactsTest, TheWindowGuardStopsTheToolOnWindowsThatEndWithTheSignal)
+{
+   #ifndef VOREX_GUIDE_FACTS
+    GTEST_SKIP() << "built without the guide facts tool (VOREX_BUILD_TOOLS off)";
+   #else
+    // The aliasing figures as they were once measured: a sine of 1.5 s,
+    // measured over its last second. Intel. and HD are linear-phase, and on
+    // that window they answer the sine's stop as well; on the guide's own
+    // windows every figure holds on the second window too.
+    struct Case { juce::StringArray windows; int exitCode; std::vector<const char*> named; };
+    const Case cases[] = {
+        { { "1.5", "0.5", "1.5" }, 1,
+          { "not steady: aliasing.classA7k.hd: -108.19 dB", "-122.16 dB", "not steady: aliasing.classAB11k.intel: -104.03 dB", "-143.76 dB",
+            "not steady: aliasing.noTr11k.hd: -103.11 dB" } },
+        { {}, 0, { "aliasing.classA7k.hd -122.1", "aliasing.classAB11k.hd -143.5" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.windows.joinIntoString (" "));
+        const auto result = runTool ({ "steady", "aliasing" }, c.windows);
+        ASSERT_TRUE (result.started);
+        EXPECT_EQ (result.exitCode, c.exitCode) << result.output;
+        for (auto* text : c.named)
+            EXPECT_TRUE (result.output.contains (text)) << text << " in\n" << result.output;
+        EXPECT_EQ (result.output.contains ("not steady: aliasing.classA7k.off"), false) << "OS off has no filter that looks ahead";
+    }
    #endif
 }

@@ -45,8 +45,8 @@ TEST (GuidePdfTest, EachGuideOpensWithItsPages)
     // The page counts of the last rendering (scripts/render-guides.py prints them).
     struct Case { const char* file; int pages; };
     const Case cases[] = {
-        { userGuide, 32 },
-        { userGuideDark, 32 },
+        { userGuide, 33 },
+        { userGuideDark, 33 },
         { presetGuide, 5 },
     };
 

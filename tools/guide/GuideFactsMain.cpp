@@ -17,15 +17,27 @@
 //                               version. The guide renderer reads it and keeps
 //                               it beside the guides as docs/guides/guide-facts.json.
 //                               Fails when a recipe names a control that does
-//                               not matter at its settings, and, with --guides,
-//                               when the guide sources in FOLDER state a meter
-//                               figure in another mode than it was measured in
+//                               not matter at its settings; when a figure of a
+//                               steady signal measured again on a second window
+//                               of the signal's steady part disagrees with
+//                               itself (SteadyWindows); and, with --guides, when
+//                               the guide sources in FOLDER state a meter
+//                               figure in another mode than it was measured in,
+//                               or a figure away from its group's settings
 //                               (GuideSourceCheck).
 //   vorex_guide_facts recipe NAME [ID=VALUE ...]
 //                               renders one recipe, with the settings given
 //                               added or changed, and prints its figures and
 //                               how far each control it names moves them;
 //                               fails when one moves them less than the margin.
+//   vorex_guide_facts steady GROUP [SECONDS FROM TO]
+//                               measures one group of figures (GuideMeasurements)
+//                               and prints each figure; its steady sines last
+//                               SECONDS and are measured from FROM to TO
+//                               seconds (by default the guide's windows), and
+//                               checked on a window as long, a quarter second
+//                               earlier; fails, naming each, when a figure
+//                               differs between the two.
 //
 // Both build processors, which create their "Default" preset: they do so in
 // a temporary documents folder that is removed afterwards, never in the
@@ -34,7 +46,9 @@
 #include "GuideFigures.h"
 #include "GuideMeasurements.h"
 #include "GuideRecipes.h"
+#include "GuideSignals.h"
 #include "GuideSourceCheck.h"
+#include "SteadyWindows.h"
 
 #include "dsp/OverSampling.h"
 #include "dsp/OversamplerFactory.h"
@@ -51,6 +65,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -297,10 +312,26 @@ namespace
         return result;
     }
 
+    // Where the figures of steady sines are measured, and how closely the
+    // two windows of each must agree.
+    juce::var steadyWindows()
+    {
+        const auto w = SteadyWindows::standard();
+        auto* o = new juce::DynamicObject();
+        o->setProperty ("signalSeconds", w.seconds);
+        o->setProperty ("fromSeconds", w.window.start / GuideSignals::rate);
+        o->setProperty ("toSeconds", w.window.end / GuideSignals::rate);
+        o->setProperty ("checkFromSeconds", w.check.start / GuideSignals::rate);
+        o->setProperty ("checkToSeconds", w.check.end / GuideSignals::rate);
+        o->setProperty ("marginDb", GuideFigures::marginFor ("dB"));
+        o->setProperty ("floorMarginDb", GuideFigures::floorMarginDb);
+        return juce::var (o);
+    }
+
     int printJson (const juce::String& guides)
     {
         juce::var facts;
-        withScratchDocuments ([&facts]
+        const auto failed = withScratchDocuments ([&facts]
         {
             auto* o = new juce::DynamicObject();
             facts = juce::var (o);
@@ -327,12 +358,20 @@ namespace
             GuideMeasurements::measure (figures);
             o->setProperty ("recipes", GuideRecipes::measure (figures));
             o->setProperty ("figures", figures.toVar());
-            return 0;
+            o->setProperty ("settings", figures.settingsToVar());
+            o->setProperty ("steadyWindows", steadyWindows());
+
+            for (const auto& problem : figures.unsteady())
+                std::cerr << "not steady: " << problem << std::endl;
+            return figures.unsteady().isEmpty() ? 0 : 1;
         });
+
+        if (failed != 0)
+            return failed;
 
         if (guides.isNotEmpty())
         {
-            const auto problems = GuideSourceCheck::check (facts["figures"], juce::File::getCurrentWorkingDirectory().getChildFile (guides));
+            const auto problems = GuideSourceCheck::check (facts["figures"], facts["settings"], juce::File::getCurrentWorkingDirectory().getChildFile (guides));
             for (const auto& problem : problems)
                 std::cerr << problem << std::endl;
             if (! problems.isEmpty())
@@ -347,6 +386,26 @@ namespace
     int checkRecipe (const juce::String& name, const GuideRender::Settings& more)
     {
         return withScratchDocuments ([&] { return GuideRecipes::check (name, more) ? 0 : 1; });
+    }
+
+    int measureGroup (const juce::String& group, std::optional<SteadyWindows> windows)
+    {
+        if (! GuideMeasurements::groupNames().contains (group))
+        {
+            std::cerr << "no group " << group << "; the groups are " << GuideMeasurements::groupNames().joinIntoString (" ") << std::endl;
+            return 2;
+        }
+
+        return withScratchDocuments ([&]
+        {
+            GuideFigures figures;
+            GuideMeasurements::measure (group, figures, windows.value_or (SteadyWindows::standard()));
+            for (const auto& [name, value] : figures.measured())
+                std::cout << name << " " << value << std::endl;
+            for (const auto& problem : figures.unsteady())
+                std::cerr << "not steady: " << problem << std::endl;
+            return figures.unsteady().isEmpty() ? 0 : 1;
+        });
     }
 
     int printFolders()
@@ -379,6 +438,23 @@ int main (int argc, char** argv)
         return checkRecipe (argv[2], more);
     }
 
-    std::cerr << "usage: vorex_guide_facts folders | json [--guides FOLDER] | recipe NAME [ID=VALUE ...]" << std::endl;
+    if (command == "steady" && (argc == 3 || argc == 6))
+    {
+        std::optional<SteadyWindows> windows;
+        if (argc == 6)
+        {
+            const auto seconds = juce::String (argv[3]).getDoubleValue();
+            windows = SteadyWindows::of (seconds, juce::String (argv[4]).getDoubleValue(), juce::String (argv[5]).getDoubleValue());
+            if (windows->check.start < 0 || windows->window.end > GuideSignals::samplesOf (seconds) || windows->window.end <= windows->window.start)
+            {
+                std::cerr << "the windows must lie within the signal, the second one starting at least "
+                          << SteadyWindows::checkShiftSeconds << " s in" << std::endl;
+                return 2;
+            }
+        }
+        return measureGroup (argv[2], windows);
+    }
+
+    std::cerr << "usage: vorex_guide_facts folders | json [--guides FOLDER] | recipe NAME [ID=VALUE ...] | steady GROUP [SECONDS FROM TO]" << std::endl;
     return 2;
 }

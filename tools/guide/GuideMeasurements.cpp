@@ -9,13 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <map>
 #include <tuple>
 #include <vector>
 
 namespace
 {
     using Settings = GuideRender::Settings;
+    using Value = SteadyWindows::Value;
     using S = GuideSignals;
 
     constexpr double rate = GuideSignals::rate;
@@ -30,6 +31,21 @@ namespace
         return s;
     }
 
+    // Records the renders of a group of figures while it lives, and then
+    // states the settings they share as the group's (GuideFigures::setSettings).
+    class StatedSettings
+    {
+    public:
+        StatedSettings (GuideFigures& f, const char* g) : figures (f), group (g) {}
+        ~StatedSettings() { figures.setSettings (group, record.shared()); }
+
+        GuideRender::Record record;
+
+    private:
+        GuideFigures& figures;
+        const char* group;
+    };
+
     GuideRender::Result render (const Settings& settings, const juce::AudioBuffer<float>& main,
                                 const juce::AudioBuffer<float>* sideChain = nullptr, bool passSideChain = true)
     {
@@ -41,50 +57,55 @@ namespace
         return GuideRender::run (settings, input);
     }
 
-    // The level of a steady tone at the output, in dBFS peak, measured over
-    // its last second.
-    double toneOut (const Settings& settings, double hz, double inDb, double seconds = 2.0)
+    // A sine that lasts as long as the windows need.
+    juce::AudioBuffer<float> steadySine (double hz, double peakDb, const SteadyWindows& w, bool antiPhase = false)
     {
-        const auto signal = S::sine (hz, inDb, seconds);
-        const auto result = render (settings, signal);
-        const auto n = signal.getNumSamples();
-        return GuideRender::tone (result.output, 0, hz, rate, n - S::samplesOf (1.0), n).amplitudeDb;
+        return S::sine (hz, peakDb, w.seconds, antiPhase);
     }
 
-    struct OsMode
+    // The level (dBFS peak) of the component at `hz` in the left channel.
+    Value toneLevel (const juce::AudioBuffer<float>& buffer, double hz, const SteadyWindows& w)
     {
-        const char* name; // as the panel shows it
-        const char* key;  // in the figures' names
-        float on, type;
-    };
-
-    const OsMode osModes[] = { { "off", "off", 0.0f, 1.0f }, { "Vint.", "vint", 1.0f, 0.0f },
-                               { "Intel.", "intel", 1.0f, 1.0f }, { "HD", "hd", 1.0f, 2.0f } };
-
-    Settings withOs (const OsMode& mode, Settings more)
-    {
-        more.push_back ({ "osbtn", mode.on });
-        more.push_back ({ "oversampletype", mode.type });
-        return more;
+        return w.measure ([&] (int start, int end) { return GuideRender::tone (buffer, 0, hz, rate, start, end).amplitudeDb; });
     }
 
-    // The power (squared peak amplitude) of the component at `hz` in samples
-    // [start, end) of the left channel.
-    double powerAt (const juce::AudioBuffer<float>& buffer, double hz, int start, int end)
+    // The level of a steady tone at the output.
+    Value toneOut (const Settings& settings, double hz, double inDb, const SteadyWindows& w)
     {
-        return std::pow (10.0, GuideRender::tone (buffer, 0, hz, rate, start, end).amplitudeDb / 10.0);
+        return toneLevel (render (settings, steadySine (hz, inDb, w)).output, hz, w);
     }
 
-    // Power of harmonics 2 to 10 of a tone against its fundamental, in dB,
-    // over samples [start, end) of the left channel.
-    double harmonicsDb (const juce::AudioBuffer<float>& buffer, double hz, int start, int end)
+    Value rmsOf (const juce::AudioBuffer<float>& buffer, const SteadyWindows& w)
     {
-        const auto power = [&] (double f) { return powerAt (buffer, f, start, end); };
-        double sum = 0.0;
-        for (int k = 2; k <= 10 && k * hz < rate / 2; ++k)
-            sum += power (k * hz);
-        return 10.0 * std::log10 (sum / power (hz));
+        return w.measure ([&] (int start, int end) { return GuideRender::rmsDb (buffer, start, end); });
     }
+
+    Value peakOf (const juce::AudioBuffer<float>& buffer, const SteadyWindows& w)
+    {
+        return w.measure ([&] (int start, int end) { return GuideRender::peakDb (buffer, start, end); });
+    }
+
+    Value harmonicsOf (const juce::AudioBuffer<float>& buffer, double hz, const SteadyWindows& w)
+    {
+        return w.measure ([&] (int start, int end) { return GuideRender::harmonicsDb (buffer, 0, hz, rate, start, end); });
+    }
+
+    Value aliasesOf (const juce::AudioBuffer<float>& buffer, double hz, const SteadyWindows& w)
+    {
+        return w.measure ([&] (int start, int end) { return GuideRender::aliasesDb (buffer, 0, hz, rate, start, end); });
+    }
+
+    // The mean reading of the gain-reduction meter over the windows, as a figure.
+    void addMeanGainReduction (GuideFigures& figures, const juce::String& name, const GuideRender::Result& result,
+                               const SteadyWindows& w, const juce::String& how)
+    {
+        figures.add (name, w, result.meanGainReduction (w.window.start, w.window.end),
+                     result.meanGainReduction (w.check.start, w.check.end), 1, how);
+    }
+
+    using OsMode = GuideRender::OsMode;
+    const auto& osModes = GuideRender::osModes();
+    const auto withOs = GuideRender::withOs;
 
     // The share of a signal's power above `hz`, in percent: averaged spectra
     // of Hann-windowed pieces of both channels.
@@ -114,30 +135,62 @@ namespace
 
         return total > 0.0 ? 100.0 * above / total : 0.0;
     }
+
+    // A gain in a figure's name: 0.5 as 0p5, -12 as minus12.
+    juce::String nameOf (float gain) { return juce::String (gain).replace ("-", "minus").replace (".", "p"); }
+}
+
+const std::vector<GuideMeasurements::Group>& GuideMeasurements::groups()
+{
+    static const std::vector<Group> list {
+        { "signal", signals },
+        { "wetFlip", wetPolarity },
+        { "extSc", sideChainInput },
+        { "pressure", timeConstants },
+        { "auto", automaticTimes },
+        { "staticCurve", staticCurve },
+        { "knee", kneeLaw },
+        { "hpf", sideChainFilter },
+        { "link", link },
+        { "eq", equaliser },
+        { "keyAhead", keyAhead },
+        { "alignment", alignment },
+        { "ms", midSide },
+        { "colour", colour },
+        { "transformer", transformers },
+        { "aliasing", aliasing },
+        { "delta", deltaWithOversampling },
+    };
+    return list;
 }
 
 void GuideMeasurements::measure (GuideFigures& figures)
 {
-    signals (figures);
-    wetPolarity (figures);
-    sideChainInput (figures);
-    timeConstants (figures);
-    staticCurve (figures);
-    kneeLaw (figures);
-    sideChainFilter (figures);
-    link (figures);
-    equaliser (figures);
-    keyAhead (figures);
-    alignment (figures);
-    midSide (figures);
-    colour (figures);
-    transformerOnset (figures);
-    aliasing (figures);
-    deltaWithOversampling (figures);
+    for (const auto& group : groups())
+        group.measure (figures, SteadyWindows::standard());
+}
+
+bool GuideMeasurements::measure (const juce::String& name, GuideFigures& figures, const SteadyWindows& windows)
+{
+    for (const auto& group : groups())
+        if (name == group.name)
+        {
+            group.measure (figures, windows);
+            return true;
+        }
+    return false;
+}
+
+juce::StringArray GuideMeasurements::groupNames()
+{
+    juce::StringArray names;
+    for (const auto& group : groups())
+        names.add (group.name);
+    return names;
 }
 
 //==============================================================================
-void GuideMeasurements::signals (GuideFigures& figures)
+void GuideMeasurements::signals (GuideFigures& figures, const SteadyWindows&)
 {
     const auto drums = S::drums (6.0);
     figures.add ("signal.drums.peak", GuideRender::peakDb (drums, 0, drums.getNumSamples()), "dBFS", 1, "peak of the drum loop");
@@ -156,43 +209,42 @@ void GuideMeasurements::signals (GuideFigures& figures)
                  "peak of the sung line with its sibilants");
 }
 
-void GuideMeasurements::wetPolarity (GuideFigures& figures)
+void GuideMeasurements::wetPolarity (GuideFigures& figures, const SteadyWindows& w)
 {
     // Default settings; a 1 kHz sine at -12 dBFS peak.
-    const auto signal = S::sine (1000.0, -12.0, 2.0);
-    const auto from = S::samplesOf (0.5), to = signal.getNumSamples();
+    const StatedSettings stated (figures, "wetFlip");
+    const auto signal = steadySine (1000.0, -12.0, w);
     const auto how = juce::String ("output RMS level, default settings, 1 kHz sine at -12 dBFS peak, ");
 
-    figures.add ("wetFlip.input", GuideRender::rmsDb (signal, from, to), "dBFS", 1, "RMS level of that sine");
+    figures.add ("wetFlip.input", w, rmsOf (signal, w), "dBFS", 1, "RMS level of that sine");
 
     for (auto [mix, name] : { std::pair { 0.0f, "wet" }, std::pair { 0.5f, "half" } })
         for (auto [flip, state] : { std::pair { 0.0f, "normal" }, std::pair { 1.0f, "flipped" } })
         {
             const auto result = render ({ { "mix", mix }, { "phaseflip", flip } }, signal);
-            figures.add (juce::String ("wetFlip.") + name + "." + state, GuideRender::rmsDb (result.output, from, to), "dBFS", 1,
+            figures.add (juce::String ("wetFlip.") + name + "." + state, w, rmsOf (result.output, w), "dBFS", 1,
                          how + "MIX " + juce::String (mix * 100.0f) + " % D, PHASE W " + state);
         }
 }
 
-void GuideMeasurements::sideChainInput (GuideFigures& figures)
+void GuideMeasurements::sideChainInput (GuideFigures& figures, const SteadyWindows& w)
 {
     // A 1 kHz sine at -6 dBFS on the main input; THRESHOLD -30 dB, RATIO 4:1.
-    const auto signal = S::sine (1000.0, -6.0, 2.0);
-    const auto silence = S::sine (1000.0, -300.0, 2.0);
+    const StatedSettings stated (figures, "extSc");
+    const auto signal = steadySine (1000.0, -6.0, w);
+    const auto silence = steadySine (1000.0, -300.0, w);
     const auto settings = neutral ({ { "trshld", -30.0f }, { "ratio", 4.0f } });
-    const auto from = S::samplesOf (1.0), to = signal.getNumSamples();
     auto withKey = settings;
     withKey.push_back ({ "sidechain", 1.0f });
 
     const auto how = juce::String ("mean gain reduction, 1 kHz sine at -6 dBFS, THRESHOLD -30 dB, RATIO 4:1, ");
-    figures.add ("extSc.off", render (settings, signal).meanGainReduction (from, to), 1, how + "EXT SC off");
-    figures.add ("extSc.silent", render (withKey, signal, &silence).meanGainReduction (from, to), 1,
-                 how + "EXT SC on, a silent side-chain input");
-    figures.add ("extSc.noChannels", render (withKey, signal, nullptr, false).meanGainReduction (from, to), 1,
-                 how + "EXT SC on, no side-chain channels passed");
+    addMeanGainReduction (figures, "extSc.off", render (settings, signal), w, how + "EXT SC off");
+    addMeanGainReduction (figures, "extSc.silent", render (withKey, signal, &silence), w, how + "EXT SC on, a silent side-chain input");
+    addMeanGainReduction (figures, "extSc.noChannels", render (withKey, signal, nullptr, false), w,
+                          how + "EXT SC on, no side-chain channels passed");
 }
 
-void GuideMeasurements::timeConstants (GuideFigures& figures)
+void GuideMeasurements::timeConstants (GuideFigures& figures, const SteadyWindows&)
 {
     // Read from the compressor's envelope as the processor sets it: the time
     // constant of a one-pole step is -1 / (rate ln c).
@@ -215,19 +267,24 @@ void GuideMeasurements::timeConstants (GuideFigures& figures)
                          "", 2, "ATTACK's value divided by the attack time constant at PRESSURE 10");
         p.releaseResources();
     }
+}
 
+void GuideMeasurements::automaticTimes (GuideFigures& figures, const SteadyWindows&)
+{
     // The automatic times on the drum loop at three hint settings: the time
     // values the crest factor sets (before PRESSURE's scaling), averaged over
     // the blocks after the first second.
+    StatedSettings stated (figures, "auto");
     const auto drums = S::drums (4.0);
     for (auto hint : { -10.0f, 0.0f, 10.0f })
     {
+        const Settings settings { { "autoat", 1.0f }, { "autorl", 1.0f }, { "autoattackspd", hint }, { "autorlsspd", hint } };
+        stated.record.add (settings);
+
         PluginProcessor p;
         p.setRandomSeed (27);
-        for (auto id : { "autoat", "autorl" })
-            GuideRender::set (p, id, 1.0f);
-        GuideRender::set (p, "autoattackspd", hint);
-        GuideRender::set (p, "autorlsspd", hint);
+        for (const auto& setting : settings)
+            GuideRender::set (p, setting.id, setting.value);
         p.prepareToPlay (rate, 512);
 
         double attack = 0.0, release = 0.0;
@@ -256,7 +313,7 @@ void GuideMeasurements::timeConstants (GuideFigures& figures)
     }
 }
 
-void GuideMeasurements::staticCurve (GuideFigures& figures)
+void GuideMeasurements::staticCurve (GuideFigures& figures, const SteadyWindows& w)
 {
     // Steady 1 kHz sines, THRESHOLD -20 dB, KNEE 0, a slow release so the
     // envelope holds the sine's peak; the output tone's level.
@@ -265,19 +322,23 @@ void GuideMeasurements::staticCurve (GuideFigures& figures)
         return neutral ({ { "trshld", -20.0f }, { "ratio", ratio }, { "knee", 0.0f }, { "rls", 1.0f }, { "expbtn", expand ? 1.0f : 0.0f } });
     };
 
-    const auto rise = toneOut (curve (4.0f, false), 1000.0, 0.0) - toneOut (curve (4.0f, false), 1000.0, -10.0);
-    figures.add ("ratio4.rise", rise, "dB", 1, "output rise for an input rise from -10 to 0 dBFS, THRESHOLD -20 dB, RATIO 4:1");
+    {
+        const StatedSettings stated (figures, "ratio4");
+        const auto rise = toneOut (curve (4.0f, false), 1000.0, 0.0, w) - toneOut (curve (4.0f, false), 1000.0, -10.0, w);
+        figures.add ("ratio4.rise", w, rise, "dB", 1, "output rise for an input rise from -10 to 0 dBFS, THRESHOLD -20 dB, RATIO 4:1");
+    }
 
+    const StatedSettings stated (figures, "expander");
     for (auto ratio : { 2.0f, 4.0f, 50.0f })
     {
-        const auto fall = toneOut (curve (ratio, true), 1000.0, -30.0) - toneOut (curve (ratio, true), 1000.0, -40.0);
-        figures.add ("expander.fall" + juce::String ((int) ratio), fall, "dB", 1,
+        const auto fall = toneOut (curve (ratio, true), 1000.0, -30.0, w) - toneOut (curve (ratio, true), 1000.0, -40.0, w);
+        figures.add ("expander.fall" + juce::String ((int) ratio), w, fall, "dB", 1,
                      "output fall for an input fall from -30 to -40 dBFS, EXPANDER on, THRESHOLD -20 dB, RATIO "
                          + juce::String ((int) ratio) + ":1");
     }
 }
 
-void GuideMeasurements::kneeLaw (GuideFigures& figures)
+void GuideMeasurements::kneeLaw (GuideFigures& figures, const SteadyWindows& w)
 {
     const auto settings = [] (float knee, bool logLaw)
     {
@@ -285,54 +346,59 @@ void GuideMeasurements::kneeLaw (GuideFigures& figures)
                           { "cw_k27_kneetype_btn", logLaw ? 1.0f : 0.0f } });
     };
 
-    // KNEE 0: the two laws over a range of levels.
-    double largest = 0.0;
-    for (int level = -30; level <= 0; level += 5)
-        largest = juce::jmax (largest, std::abs (toneOut (settings (0.0f, true), 1000.0, level)
-                                                 - toneOut (settings (0.0f, false), 1000.0, level)));
-    figures.add ("knee0.lawDifference", largest, "dB", 3,
-                 "largest output difference between LOG(x) on and off, KNEE 0, sines from -30 to 0 dBFS, THRESHOLD -20 dB, RATIO 4:1");
+    {
+        // KNEE 0: the two laws over a range of levels.
+        const StatedSettings stated (figures, "knee0");
+        Value largest { 0.0, 0.0 };
+        for (int level = -30; level <= 0; level += 5)
+            largest = Value::larger (largest, Value::magnitude (toneOut (settings (0.0f, true), 1000.0, level, w)
+                                                                - toneOut (settings (0.0f, false), 1000.0, level, w)));
+        figures.add ("knee0.lawDifference", w, largest, "dB", 3,
+                     "largest output difference between LOG(x) on and off, KNEE 0, sines from -30 to 0 dBFS, THRESHOLD -20 dB, RATIO 4:1");
+    }
 
     // KNEE 10 dB: the reduction of a sine whose peak sits at the threshold.
+    const StatedSettings stated (figures, "knee10");
     for (auto [logLaw, name] : { std::pair { true, "log" }, std::pair { false, "linear" } })
-        figures.add (juce::String ("knee10.atThreshold.") + name, -20.0 - toneOut (settings (10.0f, logLaw), 1000.0, -20.0), "dB", 1,
+        figures.add (juce::String ("knee10.atThreshold.") + name, w, -20.0 - toneOut (settings (10.0f, logLaw), 1000.0, -20.0, w), "dB", 1,
                      juce::String ("gain reduction of a sine peaking at the threshold, KNEE 10 dB, RATIO 4:1, LOG(x) ")
                          + (logLaw ? "on" : "off"));
 }
 
-void GuideMeasurements::sideChainFilter (GuideFigures& figures)
+void GuideMeasurements::sideChainFilter (GuideFigures& figures, const SteadyWindows& w)
 {
     // LISTEN plays the key: sines through the S/C HPF at 100 Hz, against 1 kHz.
+    const StatedSettings stated (figures, "hpf");
     for (auto [order, name] : { std::pair { 0.0f, "onePole" }, std::pair { 1.0f, "twoPole" } })
     {
         const auto settings = neutral ({ { "scbtn", 1.0f }, { "hpass", 100.0f }, { "scfilterorder", order } });
-        const auto at = [&settings] (double hz) { return toneOut (settings, hz, -12.0, 1.5); };
+        const auto at = [&] (double hz) { return toneOut (settings, hz, -12.0, w); };
         const auto reference = at (1000.0);
         const auto how = juce::String ("S/C HPF at 100 Hz, SLOPE ") + (order == 0.0f ? "1 Pole" : "2 Pole") + ", heard with LISTEN, ";
 
-        figures.add (juce::String ("hpf.") + name + ".atCutoff", at (100.0) - reference, "dB", 1, how + "level at 100 Hz against 1 kHz");
-        figures.add (juce::String ("hpf.") + name + ".perOctave", at (12.5) - at (6.25), "dB", 1, how + "level change from 6.25 to 12.5 Hz");
+        figures.add (juce::String ("hpf.") + name + ".atCutoff", w, at (100.0) - reference, "dB", 1, how + "level at 100 Hz against 1 kHz");
+        figures.add (juce::String ("hpf.") + name + ".perOctave", w, at (12.5) - at (6.25), "dB", 1, how + "level change from 6.25 to 12.5 Hz");
     }
 }
 
-void GuideMeasurements::link (GuideFigures& figures)
+void GuideMeasurements::link (GuideFigures& figures, const SteadyWindows& w)
 {
-    const auto signal = S::sine (1000.0, -6.0, 2.0, true);
-    const auto from = S::samplesOf (1.0), to = signal.getNumSamples();
+    const StatedSettings stated (figures, "link");
+    const auto signal = steadySine (1000.0, -6.0, w, true);
 
     for (auto [on, name] : { std::pair { 0.0f, "off" }, std::pair { 1.0f, "on" } })
-    {
-        const auto result = render (neutral ({ { "trshld", -30.0f }, { "ratio", 4.0f }, { "link", on } }), signal);
-        figures.add (juce::String ("link.antiPhase.") + name, result.meanGainReduction (from, to), 1,
-                     juce::String ("mean gain reduction, 1 kHz at -6 dBFS with the right channel inverted, THRESHOLD -30 dB, RATIO 4:1, LINK ")
-                         + name + " (100 %)");
-    }
+        addMeanGainReduction (figures, juce::String ("link.antiPhase.") + name,
+                              render (neutral ({ { "trshld", -30.0f }, { "ratio", 4.0f }, { "link", on } }), signal), w,
+                              juce::String ("mean gain reduction, 1 kHz at -6 dBFS with the right channel inverted, THRESHOLD -30 dB, RATIO 4:1, LINK ")
+                                  + name + " (100 %)");
 }
 
-void GuideMeasurements::equaliser (GuideFigures& figures)
+void GuideMeasurements::equaliser (GuideFigures& figures, const SteadyWindows& w)
 {
     // Each band at 1 kHz and GAIN 10, against the band off, at sixth-octave
     // steps from 1/16 to 16 times FREQ (up to 20 kHz).
+    const StatedSettings stated (figures, "eq");
+
     struct Band
     {
         const char* name;
@@ -356,32 +422,33 @@ void GuideMeasurements::equaliser (GuideFigures& figures)
         if (const auto hz = 1000.0 * std::pow (2.0, k / 6.0); hz <= 20000.0)
             frequencies.push_back (hz);
 
-    std::vector<double> flat;
+    std::vector<Value> flat;
     for (auto hz : frequencies)
-        flat.push_back (toneOut (neutral(), hz, -24.0, 0.5));
+        flat.push_back (toneOut (neutral(), hz, -24.0, w));
 
     for (const auto& b : bands)
     {
-        double lowest = 1000.0, highest = -1000.0;
+        Value lowest { 1000.0, 1000.0 }, highest { -1000.0, -1000.0 };
         for (size_t k = 0; k < frequencies.size(); ++k)
         {
-            const auto response = toneOut (neutral (b.settings), frequencies[k], -24.0, 0.5) - flat[k];
-            lowest = juce::jmin (lowest, response);
-            highest = juce::jmax (highest, response);
+            const auto response = toneOut (neutral (b.settings), frequencies[k], -24.0, w) - flat[k];
+            lowest = Value::smaller (lowest, response);
+            highest = Value::larger (highest, response);
         }
 
         const auto how = juce::String ("IN EQ band at 1 kHz, GAIN 10, ") + b.name + ", response against the band off, 1/16 to 16 times FREQ";
-        figures.add (juce::String ("eq.") + b.name + ".most", highest, "dB", 1, how + ": largest lift");
-        figures.add (juce::String ("eq.") + b.name + ".least", lowest, "dB", 1, how + ": deepest cut");
+        figures.add (juce::String ("eq.") + b.name + ".most", w, highest, "dB", 1, how + ": largest lift");
+        figures.add (juce::String ("eq.") + b.name + ".least", w, lowest, "dB", 1, how + ": deepest cut");
     }
 }
 
-void GuideMeasurements::keyAhead (GuideFigures& figures)
+void GuideMeasurements::keyAhead (GuideFigures& figures, const SteadyWindows&)
 {
     // A 1 kHz burst at -6 dBFS after half a second at -50 dBFS; THRESHOLD
     // -30 dB, RATIO 10:1. The key is never delayed; the wet signal is, by
     // the input stage's oversampling (the latency table holds how much), so
     // the compressor is already working when the burst reaches it.
+    const StatedSettings stated (figures, "keyAhead");
     const auto signal = S::burst (1000.0, -50.0, -6.0, 0.5, 1.0);
     const auto start = S::samplesOf (0.5);
 
@@ -396,250 +463,326 @@ void GuideMeasurements::keyAhead (GuideFigures& figures)
     }
 }
 
-void GuideMeasurements::alignment (GuideFigures& figures)
+void GuideMeasurements::alignment (GuideFigures& figures, const SteadyWindows& w)
 {
-    // DELTA with MIX fully dry: the dry path against itself, the loudest
-    // sample over OS off and every OS type.
-    const auto drums = S::drums (2.0);
-    double loudest = -300.0;
-    for (const auto& mode : osModes)
     {
-        const auto result = render (withOs (mode, { { "mix", 1.0f }, { "delta", 1.0f } }), drums);
-        loudest = juce::jmax (loudest, GuideRender::peakDb (result.output, 0, drums.getNumSamples()));
+        // DELTA with MIX fully dry: the dry path against itself, the loudest
+        // sample over OS off and every OS type.
+        const StatedSettings stated (figures, "delta.dry");
+        const auto drums = S::drums (2.0);
+        double loudest = -300.0;
+        for (const auto& mode : osModes)
+        {
+            const auto result = render (withOs (mode, { { "mix", 1.0f }, { "delta", 1.0f } }), drums);
+            loudest = juce::jmax (loudest, GuideRender::peakDb (result.output, 0, drums.getNumSamples()));
+        }
+        figures.add ("delta.dry", loudest, "dBFS", 1, "loudest DELTA sample with MIX 100 % D, default settings, drum loop, OS off and each type");
     }
-    figures.add ("delta.dry", loudest, "dBFS", 1, "loudest DELTA sample with MIX 100 % D, default settings, drum loop, OS off and each type");
 
     // Where the wet signal stands against the compensation: the phase of a
     // 200 Hz sine through the neutral wet path.
-    const auto sine = S::sine (200.0, -12.0, 1.0);
-    const auto n = sine.getNumSamples();
-    const auto in = GuideRender::tone (sine, 0, 200.0, rate, n / 2, n);
+    const StatedSettings stated (figures, "wetLead");
+    const auto sine = steadySine (200.0, -12.0, w);
     for (const auto& mode : osModes)
     {
         const auto result = render (withOs (mode, neutral()), sine);
-        const auto out = GuideRender::tone (result.output, 0, 200.0, rate, n / 2, n);
-        auto phase = out.phase - in.phase;
-        phase = std::remainder (phase, juce::MathConstants<double>::twoPi);
-        figures.add ("wetLead." + juce::String (mode.key), phase / (juce::MathConstants<double>::twoPi * 200.0 / rate), "samples", 2,
+        const auto lead = w.measure ([&] (int start, int end)
+        {
+            const auto phase = GuideRender::tone (result.output, 0, 200.0, rate, start, end).phase
+                             - GuideRender::tone (sine, 0, 200.0, rate, start, end).phase;
+            return std::remainder (phase, juce::MathConstants<double>::twoPi) / (juce::MathConstants<double>::twoPi * 200.0 / rate);
+        });
+        figures.add ("wetLead." + juce::String (mode.key), w, lead, "samples", 2,
                      "how far the wet signal runs ahead of the latency compensation, 200 Hz, OS " + juce::String (mode.name));
     }
 }
 
-void GuideMeasurements::midSide (GuideFigures& figures)
+void GuideMeasurements::midSide (GuideFigures& figures, const SteadyWindows& w)
 {
-    // OS on, everything neutral: DELTA shows what does not line up with the
-    // dry signal. In MID and SIDE mode the untouched half waits for the
-    // processed one, so its own part of DELTA is next to nothing.
-    const auto mix = S::sum (S::drums (2.0), S::pad (2.0, -20.0));
-    const auto from = S::samplesOf (0.5), to = mix.getNumSamples();
-    const auto delta = [&] (float mode, const OsMode& os)
     {
-        return render (withOs (os, neutral ({ { "msbtn", mode }, { "delta", 1.0f } })), mix).output;
-    };
+        // OS on, everything neutral: DELTA shows what does not line up with
+        // the dry signal. In MID and SIDE mode the untouched half waits for
+        // the processed one, so its own part of DELTA is next to nothing.
+        const StatedSettings stated (figures, "ms.untouched");
+        const auto mix = S::sum (S::drums (2.0), S::pad (2.0, -20.0));
+        const auto from = S::samplesOf (0.5), to = mix.getNumSamples();
+        const auto delta = [&] (float mode, const OsMode& os)
+        {
+            return render (withOs (os, neutral ({ { "msbtn", mode }, { "delta", 1.0f } })), mix).output;
+        };
 
-    // The untouched half's part of DELTA against that half of the input, at
-    // its largest over the OS types: the side in MID mode, the mid in SIDE mode.
-    for (auto [mode, name, sign] : { std::tuple { 1.0f, "side", -1.0f }, std::tuple { 2.0f, "mid", 1.0f } })
-    {
-        double most = -200.0;
-        for (const auto& os : osModes)
-            if (os.on != 0.0f)
-                most = juce::jmax (most, GuideRender::rmsDb (GuideRender::half (delta (mode, os), sign), from, to)
-                                             - GuideRender::rmsDb (GuideRender::half (mix, sign), from, to));
-        figures.add (juce::String ("ms.untouched.") + name, most, "dB", 1,
-                     juce::String ("the ") + name + "'s part of DELTA against the input's " + name + ", "
-                         + (mode == 1.0f ? "MID" : "SIDE") + " mode, the largest of the three OS types, neutral settings, drums and a wide pad");
+        // The untouched half's part of DELTA against that half of the input,
+        // at its largest over the OS types: the side in MID mode, the mid in
+        // SIDE mode.
+        for (auto [mode, name, sign] : { std::tuple { 1.0f, "side", -1.0f }, std::tuple { 2.0f, "mid", 1.0f } })
+        {
+            double most = -200.0;
+            for (const auto& os : osModes)
+                if (os.on != 0.0f)
+                    most = juce::jmax (most, GuideRender::rmsDb (GuideRender::half (delta (mode, os), sign), from, to)
+                                                 - GuideRender::rmsDb (GuideRender::half (mix, sign), from, to));
+            figures.add (juce::String ("ms.untouched.") + name, most, "dB", 1,
+                         juce::String ("the ") + name + "'s part of DELTA against the input's " + name + ", "
+                             + (mode == 1.0f ? "MID" : "SIDE") + " mode, the largest of the three OS types, neutral settings, drums and a wide pad");
+        }
     }
 
     // The key in MID and SIDE mode: a loud sine that is all mid or all side,
     // as the main input or, with EXT SC, on the side-chain input under a
     // main input that is all mid.
-    const auto loudSide = S::sine (1000.0, -6.0, 2.0, true);
-    const auto loudMid = S::sine (1000.0, -6.0, 2.0);
+    const auto loudSide = steadySine (1000.0, -6.0, w, true);
+    const auto loudMid = steadySine (1000.0, -6.0, w);
     const auto settings = [] (float mode, float extSc)
     {
         return neutral ({ { "msbtn", mode }, { "trshld", -30.0f }, { "ratio", 4.0f }, { "sidechain", extSc } });
     };
-    const auto gr = [&] (float mode, const juce::AudioBuffer<float>& signal)
-    {
-        return render (settings (mode, 0.0f), signal).meanGainReduction (S::samplesOf (1.0), signal.getNumSamples());
-    };
-    const auto grExt = [&] (float mode, const juce::AudioBuffer<float>& key)
-    {
-        return render (settings (mode, 1.0f), loudMid, &key).meanGainReduction (S::samplesOf (1.0), loudMid.getNumSamples());
-    };
-
     const juce::String how = " of a 1 kHz sine at -6 dBFS that is all ";
     const juce::String where = ", THRESHOLD -30 dB, RATIO 4:1";
-    figures.add ("ms.key.midModeMidSignal", gr (1.0f, loudMid), 1, "mean gain reduction in MID mode" + how + "mid" + where);
-    figures.add ("ms.key.midModeSideSignal", gr (1.0f, loudSide), 1, "mean gain reduction in MID mode" + how + "side" + where);
-    figures.add ("ms.key.sideModeSideSignal", gr (2.0f, loudSide), 1, "mean gain reduction in SIDE mode" + how + "side" + where);
-    figures.add ("ms.key.sideModeMidSignal", gr (2.0f, loudMid), 1, "mean gain reduction in SIDE mode" + how + "mid" + where);
 
-    // LISTEN plays the key as the compressor hears it: the mode's half.
-    for (auto [mode, name] : { std::pair { 1.0f, "midModeMidSignal" }, std::pair { 2.0f, "sideModeMidSignal" } })
     {
-        const auto out = render (neutral ({ { "msbtn", mode }, { "scbtn", 1.0f } }), loudMid).output;
-        figures.add (juce::String ("ms.listen.") + name, GuideRender::peakDb (out, S::samplesOf (1.0), out.getNumSamples()), "dBFS", 1,
-                     juce::String ("output peak with LISTEN in ") + (mode == 1.0f ? "MID" : "SIDE") + " mode" + how + "mid");
+        const StatedSettings stated (figures, "ms.key");
+        const auto gr = [&] (const char* name, float mode, const juce::AudioBuffer<float>& signal, const juce::String& what)
+        {
+            addMeanGainReduction (figures, name, render (settings (mode, 0.0f), signal), w, what);
+        };
+        const auto grExt = [&] (const char* name, float mode, const juce::AudioBuffer<float>& key, const juce::String& what)
+        {
+            addMeanGainReduction (figures, name, render (settings (mode, 1.0f), loudMid, &key), w, what);
+        };
+
+        gr ("ms.key.midModeMidSignal", 1.0f, loudMid, "mean gain reduction in MID mode" + how + "mid" + where);
+        gr ("ms.key.midModeSideSignal", 1.0f, loudSide, "mean gain reduction in MID mode" + how + "side" + where);
+        gr ("ms.key.sideModeSideSignal", 2.0f, loudSide, "mean gain reduction in SIDE mode" + how + "side" + where);
+        gr ("ms.key.sideModeMidSignal", 2.0f, loudMid, "mean gain reduction in SIDE mode" + how + "mid" + where);
+        grExt ("ms.key.extSc.sideModeSideKey", 2.0f, loudSide,
+               "mean gain reduction in SIDE mode with EXT SC, the side-chain input a 1 kHz sine at -6 dBFS that is all side, the main input one that is all mid" + where);
+        grExt ("ms.key.extSc.sideModeMidKey", 2.0f, loudMid,
+               "mean gain reduction in SIDE mode with EXT SC, the side-chain input a 1 kHz sine at -6 dBFS that is all mid (as a mono source gives), the main input the same" + where);
+    }
+
+    {
+        // LISTEN plays the key as the compressor hears it: the mode's half.
+        const StatedSettings stated (figures, "ms.listen");
+        for (auto [mode, name] : { std::pair { 1.0f, "midModeMidSignal" }, std::pair { 2.0f, "sideModeMidSignal" } })
+        {
+            const auto out = render (neutral ({ { "msbtn", mode }, { "scbtn", 1.0f } }), loudMid).output;
+            figures.add (juce::String ("ms.listen.") + name, w, peakOf (out, w), "dBFS", 1,
+                         juce::String ("output peak with LISTEN in ") + (mode == 1.0f ? "MID" : "SIDE") + " mode" + how + "mid");
+        }
     }
 
     // What the meter shows is what the processed half gets.
-    const auto n = loudSide.getNumSamples();
+    const StatedSettings stated (figures, "ms.level");
     const auto sideOut = GuideRender::half (render (settings (2.0f, 0.0f), loudSide).output, -1.0f);
-    figures.add ("ms.level.sideModeSideSignal",
-                 GuideRender::tone (sideOut, 0, 1000.0, rate, S::samplesOf (1.0), n).amplitudeDb
-                     - GuideRender::tone (GuideRender::half (loudSide, -1.0f), 0, 1000.0, rate, S::samplesOf (1.0), n).amplitudeDb,
+    figures.add ("ms.level.sideModeSideSignal", w, toneLevel (sideOut, 1000.0, w) - toneLevel (GuideRender::half (loudSide, -1.0f), 1000.0, w),
                  "dB", 1, "level change of the side in SIDE mode" + how + "side" + where);
-    figures.add ("ms.key.extSc.sideModeSideKey", grExt (2.0f, loudSide), 1,
-                 "mean gain reduction in SIDE mode with EXT SC, the side-chain input a 1 kHz sine at -6 dBFS that is all side, the main input one that is all mid" + where);
-    figures.add ("ms.key.extSc.sideModeMidKey", grExt (2.0f, loudMid), 1,
-                 "mean gain reduction in SIDE mode with EXT SC, the side-chain input a 1 kHz sine at -6 dBFS that is all mid (as a mono source gives), the main input the same" + where);
 }
 
-void GuideMeasurements::colour (GuideFigures& figures)
+void GuideMeasurements::colour (GuideFigures& figures, const SteadyWindows& w)
 {
-    // The clipper at its default place and threshold against OFF, on loud sines.
-    for (auto level : { 0.0, -3.0 })
     {
-        const auto name = juce::String ((int) -level);
-        figures.add ("clipper.default.sine" + name, toneOut ({}, 1000.0, level) - toneOut ({ { "clipposbtn", 4.0f } }, 1000.0, level), "dB", 1,
-                     "level of a 1 kHz sine at " + juce::String (level) + " dBFS with the clipper at its default place and threshold against OFF");
+        // The clipper at its default place and threshold against OFF, on loud sines.
+        const StatedSettings stated (figures, "clipper.default");
+        for (auto level : { 0.0, -3.0 })
+        {
+            const auto name = juce::String ((int) -level);
+            figures.add ("clipper.default.sine" + name, w, toneOut ({}, 1000.0, level, w) - toneOut ({ { "clipposbtn", 4.0f } }, 1000.0, level, w),
+                         "dB", 1,
+                         "level of a 1 kHz sine at " + juce::String (level) + " dBFS with the clipper at its default place and threshold against OFF");
+        }
     }
 
-    // The mixing rules in the middle: MIX 50 % D on a signal the neutral wet
-    // chain leaves all but unchanged.
-    const char* rules[] = { "linear", "balanced", "sin3dB", "sin6dB" };
-    for (int rule = 0; rule < 4; ++rule)
-        figures.add (juce::String ("mixRule.") + rules[rule],
-                     toneOut (neutral ({ { "mix", 0.5f }, { "mixingrule", (float) rule } }), 1000.0, -12.0) + 12.0, "dB", 1,
-                     juce::String ("level change of a 1 kHz sine at -12 dBFS, MIX 50 % D, SOUL 0, clipper OFF, rule ") + rules[rule]);
+    {
+        // The mixing rules in the middle: MIX 50 % D on a signal the neutral
+        // wet chain leaves all but unchanged.
+        const StatedSettings stated (figures, "mixRule");
+        const char* rules[] = { "linear", "balanced", "sin3dB", "sin6dB" };
+        for (int rule = 0; rule < 4; ++rule)
+            figures.add (juce::String ("mixRule.") + rules[rule], w,
+                         toneOut (neutral ({ { "mix", 0.5f }, { "mixingrule", (float) rule } }), 1000.0, -12.0, w) + 12.0, "dB", 1,
+                         juce::String ("level change of a 1 kHz sine at -12 dBFS, MIX 50 % D, SOUL 0, clipper OFF, rule ") + rules[rule]);
+    }
 
     // SOUL's level at a low level, where its shapers are all but linear.
     for (auto vintage : { 0.0f, 1.0f })
+    {
+        const StatedSettings stated (figures, vintage != 0.0f ? "soulVintage" : "soul");
         for (auto soul : { 0.0f, 100.0f })
         {
             const Settings settings { { "soul", soul }, { "modvin", vintage }, { "clipposbtn", 4.0f } };
             const auto name = juce::String (vintage != 0.0f ? "soulVintage." : "soul.") + juce::String ((int) soul);
-            figures.add (name, toneOut (settings, 1000.0, -40.0) + 40.0, "dB", 1,
+            figures.add (name, w, toneOut (settings, 1000.0, -40.0, w) + 40.0, "dB", 1,
                          "level change of a 1 kHz sine at -40 dBFS, SOUL " + juce::String ((int) soul) + (vintage != 0.0f ? ", VINTAGE" : ", MODERN"));
         }
+    }
 
     // VINTAGE against MODERN at the same compression: a 100 Hz sine at
     // -6 dBFS reduced by about 10 dB, SOUL at its default.
-    const auto signal = S::sine (100.0, -6.0, 2.0);
-    const auto from = S::samplesOf (1.0), to = signal.getNumSamples();
-    double modernLevel = 0.0;
+    const StatedSettings stated (figures, "mod");
+    const auto signal = steadySine (100.0, -6.0, w);
+    Value modernLevel {};
     for (auto [vintage, name] : { std::pair { 0.0f, "modern" }, std::pair { 1.0f, "vintage" } })
     {
         const auto result = render ({ { "clipposbtn", 4.0f }, { "trshld", -26.0f }, { "ratio", 2.0f }, { "rls", 1.0f }, { "modvin", vintage } }, signal);
-        const auto h1 = GuideRender::tone (result.output, 0, 100.0, rate, from, to).amplitudeDb;
-        const auto h2 = GuideRender::tone (result.output, 0, 200.0, rate, from, to).amplitudeDb;
-        const auto h3 = GuideRender::tone (result.output, 0, 300.0, rate, from, to).amplitudeDb;
+        const auto h1 = toneLevel (result.output, 100.0, w);
         const auto how = juce::String (", 100 Hz sine at -6 dBFS, THRESHOLD -26 dB, RATIO 2:1, SOUL at its default, ") + name;
-        figures.add (juce::String ("mod.gr.") + name, result.meanGainReduction (from, to), 1, "mean gain reduction" + how);
-        figures.add (juce::String ("mod.h2.") + name, h2 - h1, "dB", 1, "second harmonic against the fundamental" + how);
-        figures.add (juce::String ("mod.h3.") + name, h3 - h1, "dB", 1, "third harmonic against the fundamental" + how);
+        addMeanGainReduction (figures, juce::String ("mod.gr.") + name, result, w, "mean gain reduction" + how);
+        figures.add (juce::String ("mod.h2.") + name, w, toneLevel (result.output, 200.0, w) - h1, "dB", 1, "second harmonic against the fundamental" + how);
+        figures.add (juce::String ("mod.h3.") + name, w, toneLevel (result.output, 300.0, w) - h1, "dB", 1, "third harmonic against the fundamental" + how);
         if (vintage == 0.0f)
             modernLevel = h1;
         else
-            figures.add ("mod.level", h1 - modernLevel, "dB", 1, "level of VINTAGE against MODERN" + how);
+            figures.add ("mod.level", w, h1 - modernLevel, "dB", 1, "level of VINTAGE against MODERN" + how);
     }
 }
 
-void GuideMeasurements::transformerOnset (GuideFigures& figures)
+void GuideMeasurements::transformers (GuideFigures& figures, const SteadyWindows& w)
 {
-    // A 100 Hz sine at -12 dBFS through each class of each transformer,
-    // everything else neutral: the harmonics it adds at a few settings of
-    // the transformer's gain, and at 0 dB (and below, for the output) how
-    // far the class's output lies from NO TR's.
-    const auto sine = S::sine (100.0, -12.0, 1.5);
-    const auto n = sine.getNumSamples(), from = S::samplesOf (0.5);
+    // A 100 Hz sine at -12 dBFS through each class of each transformer: the
+    // harmonics it adds at a few settings of the transformer's gain, and at
+    // 0 dB (and below, for the output) how far the class's output lies from
+    // NO TR's over the whole render. NO TR at the same gain saturates
+    // nothing: what the harmonics measurement finds there is its floor.
+    const auto sine = steadySine (100.0, -12.0, w);
+    const auto n = sine.getNumSamples();
 
     struct Stage { const char* key; const char* classId; const char* gainId; std::vector<float> gains; };
     const Stage stages[] = { { "in", "inclass", "invol", { 0.0f, 0.5f, 3.0f, 6.0f, 12.0f } },
                              { "out", "outclass", "outvol", { -12.0f, 0.0f, 0.5f, 3.0f, 6.0f, 12.0f } } };
+    const std::pair<float, const char*> classes[] = { { 1.0f, "classA" }, { 2.0f, "classAB" } };
 
-    for (const auto& stage : stages)
-        for (auto [cls, className] : { std::pair { 1.0f, "classA" }, std::pair { 2.0f, "classAB" } })
+    // The table's settings: everything else neutral.
+    {
+        const StatedSettings stated (figures, "transformer");
+
+        const auto noTr = harmonicsOf (render (neutral(), sine).output, 100.0, w);
+        figures.add ("transformer.noTr.harmonics", w, noTr, "dB", 1,
+                     "power of harmonics 2 to 10 against the fundamental, 100 Hz sine at -12 dBFS, both transformers NO TR: the floor of this measurement");
+
+        for (const auto& stage : stages)
+        {
+            const auto prefix = juce::String ("transformer.") + stage.key + ".";
+            const auto gainName = juce::String (juce::String (stage.key) == "in" ? "INPUT " : "OUTPUT ");
+
             for (auto gain : stage.gains)
             {
-                const auto coloured = render (neutral ({ { stage.classId, cls }, { stage.gainId, gain } }), sine).output;
-                // The gain in the name: 0.5 as 0p5, -12 as minus12.
-                const auto name = juce::String ("transformer.") + stage.key + "." + className + "."
-                                + juce::String (gain).replace ("-", "minus").replace (".", "p");
-                const auto how = juce::String (", 100 Hz sine at -12 dBFS, ") + (juce::String (stage.key) == "in" ? "INPUT " : "OUTPUT ")
-                               + juce::String (gain) + " dB, " + (cls == 1.0f ? "Class A" : "Class A/B");
+                const auto plain = render (neutral ({ { stage.gainId, gain } }), sine).output;
+                const auto floor = harmonicsOf (plain, 100.0, w);
+                if (gain > 0.0f)
+                    figures.add (prefix + "noTr." + nameOf (gain) + ".harmonics", w, floor, "dB", 1,
+                                 "power of harmonics 2 to 10 against the fundamental, 100 Hz sine at -12 dBFS, " + gainName
+                                     + juce::String (gain) + " dB, NO TR: the floor of this measurement");
 
-                if (gain <= 0.0f)
+                for (auto [cls, className] : classes)
                 {
-                    const auto plain = render (neutral ({ { stage.gainId, gain } }), sine).output;
-                    figures.add (name + ".againstNoTr", GuideRender::peakDb (GuideRender::difference (coloured, plain), 0, n), "dBFS", 1,
-                                 "largest difference from NO TR" + how);
-                }
-                else
-                {
-                    figures.add (name + ".harmonics", harmonicsDb (coloured, 100.0, from, n), "dB", 1,
-                                 "power of harmonics 2 to 10 against the fundamental" + how);
+                    const auto coloured = render (neutral ({ { stage.classId, cls }, { stage.gainId, gain } }), sine).output;
+                    const auto name = prefix + className + "." + nameOf (gain);
+                    const auto how = juce::String (", 100 Hz sine at -12 dBFS, ") + gainName + juce::String (gain) + " dB, "
+                                   + (cls == 1.0f ? "Class A" : "Class A/B");
+
+                    if (gain <= 0.0f)
+                        figures.add (name + ".againstNoTr", GuideRender::peakDb (GuideRender::difference (coloured, plain), 0, n), "dBFS", 1,
+                                     "largest difference from NO TR over the whole render" + how);
+                    else
+                        figures.add (name + ".harmonics", w, harmonicsOf (coloured, 100.0, w), "dB", 1,
+                                     "power of harmonics 2 to 10 against the fundamental" + how, &floor);
                 }
             }
+        }
+    }
 
-    const auto plain = render (neutral(), sine).output;
-    figures.add ("transformer.noTr.harmonics", harmonicsDb (plain, 100.0, from, n), "dB", 1,
-                 "power of harmonics 2 to 10 against the fundamental, 100 Hz sine at -12 dBFS, both transformers NO TR");
+    // The same at the defaults of SOUL and the clipper: SOUL's own harmonics
+    // lie under the classes'.
+    const StatedSettings stated (figures, "transformerDefaults");
+    const auto noTr = harmonicsOf (render ({}, sine).output, 100.0, w);
+    figures.add ("transformerDefaults.noTr.harmonics", w, noTr, "dB", 1,
+                 "power of harmonics 2 to 10 against the fundamental, 100 Hz sine at -12 dBFS, both transformers NO TR, SOUL and clipper at their defaults");
+    for (const auto& stage : stages)
+        for (auto [cls, className] : classes)
+            for (auto gain : stage.gains)
+                if (gain > 0.0f)
+                    figures.add (juce::String ("transformerDefaults.") + stage.key + "." + className + "." + nameOf (gain) + ".harmonics", w,
+                                 harmonicsOf (render ({ { stage.classId, cls }, { stage.gainId, gain } }, sine).output, 100.0, w), "dB", 1,
+                                 juce::String ("power of harmonics 2 to 10 against the fundamental, 100 Hz sine at -12 dBFS, ")
+                                     + (juce::String (stage.key) == "in" ? "INPUT " : "OUTPUT ") + juce::String (gain) + " dB, "
+                                     + (cls == 1.0f ? "Class A" : "Class A/B") + ", SOUL and clipper at their defaults");
 }
 
-void GuideMeasurements::aliasing (GuideFigures& figures)
+void GuideMeasurements::aliasing (GuideFigures& figures, const SteadyWindows& w)
 {
     // Saturation makes harmonics above half the rate. What an oversampling
     // type does not filter off before it comes back down folds back below
     // half the rate, onto frequencies that are no harmonic of the tone. Their
     // power against the tone's, on high sines through the input transformer
-    // at full INPUT. The last second of each render holds whole cycles of
-    // every frequency involved, so each is measured apart from the others.
+    // at full INPUT. NO TR there saturates nothing: what the measurement
+    // finds through it is its floor, the rounding of the host's samples.
     struct Case { const char* key; double hz; float cls; };
     const Case cases[] = { { "classA7k", 7000.0, 1.0f }, { "classA11k", 11000.0, 1.0f }, { "classAB11k", 11000.0, 2.0f } };
+    const std::pair<const char*, double> floors[] = { { "noTr7k", 7000.0 }, { "noTr11k", 11000.0 } };
     constexpr double peakDb = -12.0;
-    constexpr float input = 12.0f;
+    const Settings drive { { "invol", 12.0f } };
 
-    for (const auto& c : cases)
+    const auto how = [] (double hz, const juce::String& what, const OsMode& os)
     {
-        const auto sine = S::sine (c.hz, peakDb, 1.5);
-        const auto n = sine.getNumSamples(), from = n - S::samplesOf (1.0);
+        return "power of the aliases against the tone, " + juce::String (hz / 1000.0) + " kHz sine at -12 dBFS, INPUT +12 dB, " + what + ", OS " + os.name;
+    };
 
+    {
+        const StatedSettings stated (figures, "aliasing");
         for (const auto& os : osModes)
         {
-            const auto out = render (withOs (os, neutral ({ { "inclass", c.cls }, { "invol", input } })), sine).output;
-            const auto power = [&] (double f) { return powerAt (out, f, from, n); };
-
-            std::set<long> folded;
-            double aliases = 0.0;
-            for (int k = 2; k <= 60; ++k)
+            std::map<double, Value> floorAt;
+            for (auto [key, hz] : floors)
             {
-                if (k * c.hz < rate / 2)
-                    continue; // a harmonic, where it belongs
-
-                auto f = std::fmod (k * c.hz, rate);
-                f = f > rate / 2 ? rate - f : f;
-                const auto onAHarmonic = std::abs (std::remainder (f, c.hz)) < 0.5;
-                // At 0 and at half the rate a tone has no phase to measure by.
-                if (f < 1.0 || f > rate / 2 - 1.0 || onAHarmonic || ! folded.insert (std::lround (f)).second)
-                    continue;
-                aliases += power (f);
+                floorAt[hz] = aliasesOf (render (withOs (os, neutral (drive)), steadySine (hz, peakDb, w)).output, hz, w);
+                figures.add (juce::String ("aliasing.") + key + "." + os.key, w, floorAt[hz], "dB", 1,
+                             how (hz, "NO TR: the floor of this measurement", os));
             }
 
-            figures.add (juce::String ("aliasing.") + c.key + "." + os.key, 10.0 * std::log10 (aliases / power (c.hz)), "dB", 1,
-                         "power of the aliases against the tone, " + juce::String (c.hz / 1000.0) + " kHz sine at -12 dBFS, INPUT +12 dB, "
-                             + (c.cls == 1.0f ? "Class A" : "Class A/B") + ", OS " + os.name);
+            for (const auto& c : cases)
+            {
+                auto settings = neutral (drive);
+                settings.push_back ({ "inclass", c.cls });
+                const auto out = render (withOs (os, settings), steadySine (c.hz, peakDb, w)).output;
+                figures.add (juce::String ("aliasing.") + c.key + "." + os.key, w, aliasesOf (out, c.hz, w), "dB", 1,
+                             how (c.hz, c.cls == 1.0f ? "Class A" : "Class A/B", os), &floorAt[c.hz]);
+
+                // How loud the driven sine is where the clipper would sit.
+                if (os.on == 0.0f && c.cls == 1.0f)
+                    figures.add (juce::String ("aliasing.") + c.key + ".peak", w, peakOf (out, w), "dBFS", 1,
+                                 "output peak, " + how (c.hz, "Class A", os).fromFirstOccurrenceOf ("tone, ", false, false));
+            }
         }
     }
+
+    // The same at the defaults of SOUL and the clipper, which run at the
+    // session's rate; and with the clipper alone at its default (SOUL 0).
+    const StatedSettings stated (figures, "aliasingDefaults");
+    for (const auto& os : osModes)
+        for (const auto& c : cases)
+            for (auto clipperAlone : { false, true })
+            {
+                if (clipperAlone && (os.on == 0.0f || c.cls != 1.0f))
+                    continue;
+
+                auto settings = drive;
+                settings.push_back ({ "inclass", c.cls });
+                if (clipperAlone)
+                    settings.push_back ({ "soul", 0.0f });
+                const auto out = render (withOs (os, settings), steadySine (c.hz, peakDb, w)).output;
+                figures.add (juce::String ("aliasingDefaults.") + (clipperAlone ? "clipperAlone." : "") + c.key + "." + os.key, w,
+                             aliasesOf (out, c.hz, w), "dB", 1,
+                             how (c.hz, c.cls == 1.0f ? "Class A" : "Class A/B", os)
+                                 + (clipperAlone ? ", SOUL 0, clipper at its default" : ", SOUL and clipper at their defaults"));
+            }
 }
 
-void GuideMeasurements::deltaWithOversampling (GuideFigures& figures)
+void GuideMeasurements::deltaWithOversampling (GuideFigures& figures, const SteadyWindows&)
 {
     // DELTA at neutral settings on the drum loop with the pad: what the wet
     // path changes, per OS type, and how much of it lies above 20 kHz, where
     // the oversampling filters take away what the dry path keeps.
+    const StatedSettings stated (figures, "delta.neutral");
     const auto mix = S::drumsAndPad (2.0);
     const auto from = S::samplesOf (0.5), to = mix.getNumSamples();
 

@@ -65,7 +65,7 @@ const std::vector<GuideRecipes::Recipe>& GuideRecipes::recipes()
         { "sibilance", "vocalWithSibilants",
           { { "trshld", -16.0f }, { "ratio", 10.0f }, { "attck", 0.0005f }, { "rls", 0.02f }, { "hpass", 1000.0f },
             { "sceq2onoff", 1.0f }, { "scbandsw2", 1.0f }, { "schpbellgain", 1.2f } },
-          sibilance },
+          sibilance, sibilanceLowerThreshold },
         { "ducking", "padWithKicks",
           { { "sidechain", 1.0f }, { "trshld", -24.0f }, { "ratio", 4.0f }, { "attck", 0.001f }, { "rls", 0.4f } },
           ducking },
@@ -77,7 +77,7 @@ const std::vector<GuideRecipes::Recipe>& GuideRecipes::recipes()
           loudness },
         { "colourOnly", "drumsAndPad",
           { { "inclass", 1.0f }, { "invol", 6.0f }, { "o2", 0.3f }, { "outvol", -6.0f } },
-          colourOnly },
+          colourOnly, colourOnlyOversampling },
     };
     return list;
 }
@@ -151,6 +151,10 @@ juce::var GuideRecipes::measure (GuideFigures& figures)
 
     if (! allMatter)
         std::exit (1);
+
+    for (const auto& recipe : recipes())
+        if (recipe.beyond != nullptr)
+            recipe.beyond (recipe.name, recipe.settings, figures);
 
     figures.add ("recipe.margin", margin, "dB", 1, "the least change of a recipe's figures of what comes out (not its meter readings) when a control it names is put back to its default");
     return juce::var (result);
@@ -252,17 +256,66 @@ void GuideRecipes::sibilance (const char* name, const R::Settings& settings, Gui
     const auto in = S::vocal (seconds, true);
     const auto out = render (settings, in);
 
-    std::vector<std::pair<int, int>> hiss, voice;
+    // What the compressor takes away: against the same settings at RATIO
+    // 1:1, where it does nothing (SOUL's own small level change is the same
+    // in both).
+    auto uncompressed = settings;
+    uncompressed.push_back ({ "ratio", 1.0f });
+    const auto reference = render (uncompressed, in).output;
+
+    // Each phrase after the first second: its hissing start, and its body
+    // after the hiss (up to 50 ms before its end), the loud phrases and the
+    // quiet ones, 12 dB lower, apart.
+    using Spans = std::vector<std::pair<int, int>>;
+    Spans hiss[2], body[2];
     for (int k = 0; S::phraseStart (k) + S::phraseLength() <= to; ++k)
         if (S::phraseStart (k) >= from)
         {
-            hiss.push_back ({ S::phraseStart (k), S::phraseStart (k) + S::sibilantLength() });
-            voice.push_back ({ S::phraseStart (k) + S::samplesOf (0.2), S::phraseStart (k) + S::phraseLength() - S::samplesOf (0.05) });
+            const auto start = S::phraseStart (k);
+            hiss[k % 2].push_back ({ start, start + S::sibilantLength() });
+            body[k % 2].push_back ({ start + S::sibilantLength(), start + S::phraseLength() - S::samplesOf (0.05) });
         }
 
-    figures.add (key (name, "hissChange"), rmsOver (out.output, hiss) - rmsOver (in, hiss), "dB", 1, "level change of the phrases' hissing starts");
-    figures.add (key (name, "voiceChange"), rmsOver (out.output, voice) - rmsOver (in, voice), "dB", 1, "level change of the rest of the phrases");
+    const auto change = [&] (const Spans& spans) { return rmsOver (out.output, spans) - rmsOver (reference, spans); };
+
+    // The largest loss in any 10 ms of the spans.
+    const auto mostLoss = [&] (const Spans& spans)
+    {
+        const auto piece = S::samplesOf (0.01);
+        double most = 0.0;
+        for (auto [start, end] : spans)
+            for (int at = start; at + piece <= end; at += piece)
+                most = juce::jmax (most, -change ({ { at, at + piece } }));
+        return most;
+    };
+
+    const char* levels[] = { "loud", "quiet" };
+    for (int level = 0; level < 2; ++level)
+    {
+        const auto what = juce::String (" of the ") + levels[level] + " phrases, against RATIO 1:1";
+        figures.add (key (name, (juce::String ("hissChange.") + levels[level]).toRawUTF8()), change (hiss[level]), "dB", 1,
+                     "level change of the hissing starts" + what);
+        figures.add (key (name, (juce::String ("bodyChange.") + levels[level]).toRawUTF8()), change (body[level]), "dB", 1,
+                     "level change of the rest" + what);
+    }
+    figures.add (key (name, "bodyMostLoss.loud"), mostLoss (body[0]), "dB", 1,
+                 "largest loss in any 10 ms of the rest of the loud phrases, against RATIO 1:1");
     figures.add (key (name, "mostGr"), out.largestGainReduction (from, to), 1, "largest gain reduction on the meter");
+}
+
+void GuideRecipes::sibilanceLowerThreshold (const char* name, const R::Settings& settings, GuideFigures& figures)
+{
+    // THRESHOLD as much lower as the quiet phrases are: what reaching their
+    // "s" costs the loud phrases.
+    constexpr float lowerBy = 12.0f;
+    auto lower = settings;
+    for (auto& setting : lower)
+        if (juce::String (setting.id) == "trshld")
+            setting.value -= lowerBy;
+
+    const auto variant = juce::String (name) + ".lower";
+    figures.add (key (variant.toRawUTF8(), "by"), lowerBy, "dB", 0, "how much lower THRESHOLD is set for the figures of this variant");
+    sibilance (variant.toRawUTF8(), lower, figures);
 }
 
 void GuideRecipes::ducking (const char* name, const R::Settings& settings, GuideFigures& figures)
@@ -328,16 +381,45 @@ void GuideRecipes::colourOnly (const char* name, const R::Settings& settings, Gu
     figures.add (key (name, "meanGr"), out.meanGainReduction (from, to), 1, "mean gain reduction on the meter");
 
     // Harmonics of a 100 Hz sine at -12 dBFS, with the recipe and with the defaults.
-    const auto sine = S::sine (100.0, -12.0, 2.0);
-    const auto n = sine.getNumSamples();
+    const auto w = SteadyWindows::standard();
+    const auto sine = S::sine (100.0, -12.0, w.seconds);
     for (auto [rendered, variant] : { std::pair { settings, "" }, std::pair { R::Settings {}, "Default" } })
     {
         const auto result = render (rendered, sine);
-        const auto h1 = R::tone (result.output, 0, 100.0, rate, n / 2, n).amplitudeDb;
+        const auto level = [&] (double hz)
+        {
+            return w.measure ([&] (int start, int end) { return R::tone (result.output, 0, hz, rate, start, end).amplitudeDb; });
+        };
         const auto what = juce::String (variant[0] != 0 ? " with the default settings" : " with the recipe");
-        figures.add (key (name, (juce::String ("h2") + variant).toRawUTF8()), R::tone (result.output, 0, 200.0, rate, n / 2, n).amplitudeDb - h1, "dB", 1,
+        figures.add (key (name, (juce::String ("h2") + variant).toRawUTF8()), w, level (200.0) - level (100.0), "dB", 1,
                      "second harmonic of a 100 Hz sine at -12 dBFS against its fundamental" + what);
-        figures.add (key (name, (juce::String ("h3") + variant).toRawUTF8()), R::tone (result.output, 0, 300.0, rate, n / 2, n).amplitudeDb - h1, "dB", 1,
+        figures.add (key (name, (juce::String ("h3") + variant).toRawUTF8()), w, level (300.0) - level (100.0), "dB", 1,
                      "third harmonic of a 100 Hz sine at -12 dBFS against its fundamental" + what);
+    }
+}
+
+void GuideRecipes::colourOnlyOversampling (const char* name, const R::Settings& recipeSettings, GuideFigures& figures)
+{
+    // The recipe leaves OS off. What each OS type would clean: the aliases
+    // of high sines through the recipe, and with SOUL at 0, since SOUL and
+    // O2 run at the session's rate whatever OS does.
+    const auto w = SteadyWindows::standard();
+
+    for (auto hz : { 7000.0, 11000.0 })
+    {
+        const auto sine = S::sine (hz, -12.0, w.seconds);
+        for (auto soul : { false, true })
+            for (const auto& os : R::osModes())
+            {
+                auto settings = recipeSettings;
+                if (soul)
+                    settings.push_back ({ "soul", 0.0f });
+                const auto out = render (R::withOs (os, settings), sine).output;
+                const auto aliases = w.measure ([&] (int start, int end) { return R::aliasesDb (out, 0, hz, rate, start, end); });
+                const auto kHz = juce::String ((int) (hz / 1000.0)) + "k";
+                figures.add (key (name, ((soul ? "aliasesSoul0." : "aliases.") + kHz + "." + os.key).toRawUTF8()), w, aliases, "dB", 1,
+                             "power of the aliases against the tone, " + kHz + "Hz sine at -12 dBFS through the recipe"
+                                 + (soul ? juce::String (" with SOUL 0") : juce::String()) + ", OS " + os.name);
+            }
     }
 }

@@ -39,6 +39,9 @@ private:
         const char* signal; // what it was measured on, for the guide's note
         GuideRender::Settings settings;
         Measure measure;
+        // Figures at other settings than the recipe's (what a change to it
+        // would do), left out of the check that its controls matter.
+        Measure beyond = nullptr;
     };
 
     struct Effect
@@ -60,4 +63,7 @@ private:
     static void sideWidth (const char*, const GuideRender::Settings&, GuideFigures&);
     static void loudness (const char*, const GuideRender::Settings&, GuideFigures&);
     static void colourOnly (const char*, const GuideRender::Settings&, GuideFigures&);
+
+    static void sibilanceLowerThreshold (const char*, const GuideRender::Settings&, GuideFigures&);
+    static void colourOnlyOversampling (const char*, const GuideRender::Settings&, GuideFigures&);
 };

@@ -3,7 +3,10 @@
 #include "editor/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 
 namespace
 {
@@ -58,6 +61,20 @@ GuideFigures::Reading GuideRender::Result::largestLimiterReduction (int start, i
     return { largest (frames, &Frame::limiter, start, end), "limiter", {} };
 }
 
+const std::vector<GuideRender::OsMode>& GuideRender::osModes()
+{
+    static const std::vector<OsMode> modes { { "off", "off", 0.0f, 1.0f }, { "Vint.", "vint", 1.0f, 0.0f },
+                                             { "Intel.", "intel", 1.0f, 1.0f }, { "HD", "hd", 1.0f, 2.0f } };
+    return modes;
+}
+
+GuideRender::Settings GuideRender::withOs (const OsMode& mode, Settings settings)
+{
+    settings.push_back ({ "osbtn", mode.on });
+    settings.push_back ({ "oversampletype", mode.type });
+    return settings;
+}
+
 void GuideRender::set (PluginProcessor& processor, const char* id, float value)
 {
     auto* parameter = processor.apvts.getParameter (id);
@@ -80,8 +97,69 @@ juce::String GuideRender::defaultTextOf (const char* id)
     return parameter != nullptr ? parameter->getText (parameter->getDefaultValue(), 1024) : juce::String();
 }
 
+GuideRender::Record* GuideRender::Record::innermost = nullptr;
+
+GuideRender::Record::Record() : outer (innermost)
+{
+    innermost = this;
+}
+
+GuideRender::Record::~Record()
+{
+    jassert (innermost == this);
+    innermost = outer;
+}
+
+void GuideRender::Record::add (const Settings& settings)
+{
+    for (auto* record = this; record != nullptr; record = record->outer)
+        record->renders.push_back (settings);
+}
+
+juce::var GuideRender::Record::shared() const
+{
+    juce::Array<juce::var> list;
+    if (renders.empty())
+        return list;
+
+    // A render's value of a setting is the last it set.
+    const auto valueIn = [] (const Settings& settings, const juce::String& id) -> std::optional<float>
+    {
+        std::optional<float> value;
+        for (const auto& s : settings)
+            if (id == s.id)
+                value = s.value;
+        return value;
+    };
+
+    juce::StringArray done;
+    for (const auto& setting : renders.front())
+    {
+        const juce::String id (setting.id);
+        if (done.contains (id))
+            continue;
+        done.add (id);
+
+        const auto value = *valueIn (renders.front(), id);
+        const auto everywhere = std::all_of (renders.begin(), renders.end(),
+                                             [&] (const Settings& r) { return valueIn (r, id) == value; });
+        if (! everywhere || textOf (setting.id, value) == defaultTextOf (setting.id))
+            continue;
+
+        auto* o = new juce::DynamicObject();
+        o->setProperty ("id", id);
+        o->setProperty ("value", value);
+        o->setProperty ("text", textOf (setting.id, value));
+        list.add (juce::var (o));
+    }
+    return list;
+}
+
 GuideRender::Result GuideRender::run (const Settings& settings, const Input& input)
 {
+    if (Record::innermost != nullptr)
+        Record::innermost->add (settings);
+
     PluginProcessor processor;
     processor.setRandomSeed (seed);
 
@@ -194,6 +272,43 @@ GuideRender::Tone GuideRender::tone (const juce::AudioBuffer<float>& buffer, int
     const auto a = (xs * cc - xc * sc) / det;
     const auto b = (xc * ss - xs * sc) / det;
     return { decibels (std::sqrt (a * a + b * b)), std::atan2 (b, a) };
+}
+
+namespace
+{
+    // The power (squared peak amplitude) of the component at `hz`.
+    double powerAt (const juce::AudioBuffer<float>& buffer, int channel, double hz, double rate, int start, int end)
+    {
+        return std::pow (10.0, GuideRender::tone (buffer, channel, hz, rate, start, end).amplitudeDb / 10.0);
+    }
+}
+
+double GuideRender::harmonicsDb (const juce::AudioBuffer<float>& buffer, int channel, double hz, double rate, int start, int end)
+{
+    double sum = 0.0;
+    for (int k = 2; k <= 10 && k * hz < rate / 2; ++k)
+        sum += powerAt (buffer, channel, k * hz, rate, start, end);
+    return 10.0 * std::log10 (sum / powerAt (buffer, channel, hz, rate, start, end));
+}
+
+double GuideRender::aliasesDb (const juce::AudioBuffer<float>& buffer, int channel, double hz, double rate, int start, int end)
+{
+    std::set<long> folded;
+    double aliases = 0.0;
+    for (int k = 2; k <= 60; ++k)
+    {
+        if (k * hz < rate / 2)
+            continue; // a harmonic, where it belongs
+
+        auto f = std::fmod (k * hz, rate);
+        f = f > rate / 2 ? rate - f : f;
+        const auto onAHarmonic = std::abs (std::remainder (f, hz)) < 0.5;
+        // At 0 and at half the rate a tone has no phase to measure by.
+        if (f < 1.0 || f > rate / 2 - 1.0 || onAHarmonic || ! folded.insert (std::lround (f)).second)
+            continue;
+        aliases += powerAt (buffer, channel, f, rate, start, end);
+    }
+    return 10.0 * std::log10 (aliases / powerAt (buffer, channel, hz, rate, start, end));
 }
 
 juce::AudioBuffer<float> GuideRender::difference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

@@ -63,6 +63,46 @@ public:
 
     static Result run (const Settings& settings, const Input& input);
 
+    // Keeps the settings of every render made while it lives, so that a group
+    // of figures can state what it was measured at: the settings all its
+    // renders set alike, other than their defaults. Records may be nested;
+    // a render counts for each one open.
+    class Record
+    {
+    public:
+        Record();
+        ~Record();
+
+        // A render made without run() (a processor driven directly).
+        void add (const Settings& settings);
+
+        // [{ id, value, text }] of the settings every render set to the same
+        // value, other than the default, in the order the first render set them.
+        juce::var shared() const;
+
+    private:
+        friend class GuideRender;
+        std::vector<Settings> renders;
+        Record* outer;
+        static Record* innermost;
+
+        JUCE_DECLARE_NON_COPYABLE (Record)
+    };
+
+    // OS off and each oversampling type: the name the panel shows, a key for
+    // figure names, and the values of the OS switch and the type switch.
+    struct OsMode
+    {
+        const char* name;
+        const char* key;
+        float on, type;
+    };
+
+    static const std::vector<OsMode>& osModes();
+
+    // `settings` with OS set to `mode`.
+    static Settings withOs (const OsMode& mode, Settings settings);
+
     // Sets one parameter as the host would, by its value in the parameter's range.
     static void set (PluginProcessor& processor, const char* id, float value);
 
@@ -83,6 +123,17 @@ public:
         double amplitudeDb, phase;
     };
     static Tone tone (const juce::AudioBuffer<float>& buffer, int channel, double hz, double rate, int start, int end);
+
+    // Power of harmonics 2 to 10 of a tone at `hz` against its fundamental,
+    // in dB, in samples [start, end) of one channel.
+    static double harmonicsDb (const juce::AudioBuffer<float>& buffer, int channel, double hz, double rate, int start, int end);
+
+    // Power of the aliases of a tone at `hz` against the tone, in dB, in
+    // samples [start, end) of one channel: harmonics 2 to 60 that lie above
+    // half the rate, folded back below it, where they land on no harmonic.
+    // Every frequency involved must make whole cycles in the window, so that
+    // each is measured apart from the others.
+    static double aliasesDb (const juce::AudioBuffer<float>& buffer, int channel, double hz, double rate, int start, int end);
 
     // The mid (L + R) / 2 (sign 1) or the side (L - R) / 2 (sign -1) of a
     // stereo buffer, as one channel.
