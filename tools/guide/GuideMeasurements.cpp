@@ -63,36 +63,10 @@ namespace
         return S::sine (hz, peakDb, w.seconds, antiPhase);
     }
 
-    // The level (dBFS peak) of the component at `hz` in the left channel.
-    Value toneLevel (const juce::AudioBuffer<float>& buffer, double hz, const SteadyWindows& w)
-    {
-        return w.measure ([&] (int start, int end) { return GuideRender::tone (buffer, 0, hz, rate, start, end).amplitudeDb; });
-    }
-
-    // The level of a steady tone at the output.
+    // The level of a steady tone at the output, in dBFS peak.
     Value toneOut (const Settings& settings, double hz, double inDb, const SteadyWindows& w)
     {
-        return toneLevel (render (settings, steadySine (hz, inDb, w)).output, hz, w);
-    }
-
-    Value rmsOf (const juce::AudioBuffer<float>& buffer, const SteadyWindows& w)
-    {
-        return w.measure ([&] (int start, int end) { return GuideRender::rmsDb (buffer, start, end); });
-    }
-
-    Value peakOf (const juce::AudioBuffer<float>& buffer, const SteadyWindows& w)
-    {
-        return w.measure ([&] (int start, int end) { return GuideRender::peakDb (buffer, start, end); });
-    }
-
-    Value harmonicsOf (const juce::AudioBuffer<float>& buffer, double hz, const SteadyWindows& w)
-    {
-        return w.measure ([&] (int start, int end) { return GuideRender::harmonicsDb (buffer, 0, hz, rate, start, end); });
-    }
-
-    Value aliasesOf (const juce::AudioBuffer<float>& buffer, double hz, const SteadyWindows& w)
-    {
-        return w.measure ([&] (int start, int end) { return GuideRender::aliasesDb (buffer, 0, hz, rate, start, end); });
+        return GuideRender::toneDb (render (settings, steadySine (hz, inDb, w)).output, hz, rate, w);
     }
 
     // The mean reading of the gain-reduction meter over the windows, as a figure.
@@ -102,10 +76,6 @@ namespace
         figures.add (name, w, result.meanGainReduction (w.window.start, w.window.end),
                      result.meanGainReduction (w.check.start, w.check.end), 1, how);
     }
-
-    using OsMode = GuideRender::OsMode;
-    const auto& osModes = GuideRender::osModes();
-    const auto withOs = GuideRender::withOs;
 
     // The share of a signal's power above `hz`, in percent: averaged spectra
     // of Hann-windowed pieces of both channels.
@@ -216,13 +186,13 @@ void GuideMeasurements::wetPolarity (GuideFigures& figures, const SteadyWindows&
     const auto signal = steadySine (1000.0, -12.0, w);
     const auto how = juce::String ("output RMS level, default settings, 1 kHz sine at -12 dBFS peak, ");
 
-    figures.add ("wetFlip.input", w, rmsOf (signal, w), "dBFS", 1, "RMS level of that sine");
+    figures.add ("wetFlip.input", w, GuideRender::rmsDb (signal, w), "dBFS", 1, "RMS level of that sine");
 
     for (auto [mix, name] : { std::pair { 0.0f, "wet" }, std::pair { 0.5f, "half" } })
         for (auto [flip, state] : { std::pair { 0.0f, "normal" }, std::pair { 1.0f, "flipped" } })
         {
             const auto result = render ({ { "mix", mix }, { "phaseflip", flip } }, signal);
-            figures.add (juce::String ("wetFlip.") + name + "." + state, w, rmsOf (result.output, w), "dBFS", 1,
+            figures.add (juce::String ("wetFlip.") + name + "." + state, w, GuideRender::rmsDb (result.output, w), "dBFS", 1,
                          how + "MIX " + juce::String (mix * 100.0f) + " % D, PHASE W " + state);
         }
 }
@@ -452,9 +422,9 @@ void GuideMeasurements::keyAhead (GuideFigures& figures, const SteadyWindows&)
     const auto signal = S::burst (1000.0, -50.0, -6.0, 0.5, 1.0);
     const auto start = S::samplesOf (0.5);
 
-    for (const auto& mode : osModes)
+    for (const auto& mode : GuideRender::osModes())
     {
-        const auto compressed = render (withOs (mode, neutral ({ { "trshld", -30.0f }, { "ratio", 10.0f } })), signal);
+        const auto compressed = render (GuideRender::withOs (mode, neutral ({ { "trshld", -30.0f }, { "ratio", 10.0f } })), signal);
 
         const auto name = juce::String (mode.name);
         const auto key = juce::String (mode.key);
@@ -471,9 +441,9 @@ void GuideMeasurements::alignment (GuideFigures& figures, const SteadyWindows& w
         const StatedSettings stated (figures, "delta.dry");
         const auto drums = S::drums (2.0);
         double loudest = -300.0;
-        for (const auto& mode : osModes)
+        for (const auto& mode : GuideRender::osModes())
         {
-            const auto result = render (withOs (mode, { { "mix", 1.0f }, { "delta", 1.0f } }), drums);
+            const auto result = render (GuideRender::withOs (mode, { { "mix", 1.0f }, { "delta", 1.0f } }), drums);
             loudest = juce::jmax (loudest, GuideRender::peakDb (result.output, 0, drums.getNumSamples()));
         }
         figures.add ("delta.dry", loudest, "dBFS", 1, "loudest DELTA sample with MIX 100 % D, default settings, drum loop, OS off and each type");
@@ -483,9 +453,9 @@ void GuideMeasurements::alignment (GuideFigures& figures, const SteadyWindows& w
     // 200 Hz sine through the neutral wet path.
     const StatedSettings stated (figures, "wetLead");
     const auto sine = steadySine (200.0, -12.0, w);
-    for (const auto& mode : osModes)
+    for (const auto& mode : GuideRender::osModes())
     {
-        const auto result = render (withOs (mode, neutral()), sine);
+        const auto result = render (GuideRender::withOs (mode, neutral()), sine);
         const auto lead = w.measure ([&] (int start, int end)
         {
             const auto phase = GuideRender::tone (result.output, 0, 200.0, rate, start, end).phase
@@ -506,9 +476,9 @@ void GuideMeasurements::midSide (GuideFigures& figures, const SteadyWindows& w)
         const StatedSettings stated (figures, "ms.untouched");
         const auto mix = S::sum (S::drums (2.0), S::pad (2.0, -20.0));
         const auto from = S::samplesOf (0.5), to = mix.getNumSamples();
-        const auto delta = [&] (float mode, const OsMode& os)
+        const auto delta = [&] (float mode, const GuideRender::OsMode& os)
         {
-            return render (withOs (os, neutral ({ { "msbtn", mode }, { "delta", 1.0f } })), mix).output;
+            return render (GuideRender::withOs (os, neutral ({ { "msbtn", mode }, { "delta", 1.0f } })), mix).output;
         };
 
         // The untouched half's part of DELTA against that half of the input,
@@ -517,7 +487,7 @@ void GuideMeasurements::midSide (GuideFigures& figures, const SteadyWindows& w)
         for (auto [mode, name, sign] : { std::tuple { 1.0f, "side", -1.0f }, std::tuple { 2.0f, "mid", 1.0f } })
         {
             double most = -200.0;
-            for (const auto& os : osModes)
+            for (const auto& os : GuideRender::osModes())
                 if (os.on != 0.0f)
                     most = juce::jmax (most, GuideRender::rmsDb (GuideRender::half (delta (mode, os), sign), from, to)
                                                  - GuideRender::rmsDb (GuideRender::half (mix, sign), from, to));
@@ -566,7 +536,7 @@ void GuideMeasurements::midSide (GuideFigures& figures, const SteadyWindows& w)
         for (auto [mode, name] : { std::pair { 1.0f, "midModeMidSignal" }, std::pair { 2.0f, "sideModeMidSignal" } })
         {
             const auto out = render (neutral ({ { "msbtn", mode }, { "scbtn", 1.0f } }), loudMid).output;
-            figures.add (juce::String ("ms.listen.") + name, w, peakOf (out, w), "dBFS", 1,
+            figures.add (juce::String ("ms.listen.") + name, w, GuideRender::peakDb (out, w), "dBFS", 1,
                          juce::String ("output peak with LISTEN in ") + (mode == 1.0f ? "MID" : "SIDE") + " mode" + how + "mid");
         }
     }
@@ -574,7 +544,7 @@ void GuideMeasurements::midSide (GuideFigures& figures, const SteadyWindows& w)
     // What the meter shows is what the processed half gets.
     const StatedSettings stated (figures, "ms.level");
     const auto sideOut = GuideRender::half (render (settings (2.0f, 0.0f), loudSide).output, -1.0f);
-    figures.add ("ms.level.sideModeSideSignal", w, toneLevel (sideOut, 1000.0, w) - toneLevel (GuideRender::half (loudSide, -1.0f), 1000.0, w),
+    figures.add ("ms.level.sideModeSideSignal", w, GuideRender::toneDb (sideOut, 1000.0, rate, w) - GuideRender::toneDb (GuideRender::half (loudSide, -1.0f), 1000.0, rate, w),
                  "dB", 1, "level change of the side in SIDE mode" + how + "side" + where);
 }
 
@@ -624,11 +594,11 @@ void GuideMeasurements::colour (GuideFigures& figures, const SteadyWindows& w)
     for (auto [vintage, name] : { std::pair { 0.0f, "modern" }, std::pair { 1.0f, "vintage" } })
     {
         const auto result = render ({ { "clipposbtn", 4.0f }, { "trshld", -26.0f }, { "ratio", 2.0f }, { "rls", 1.0f }, { "modvin", vintage } }, signal);
-        const auto h1 = toneLevel (result.output, 100.0, w);
+        const auto h1 = GuideRender::toneDb (result.output, 100.0, rate, w);
         const auto how = juce::String (", 100 Hz sine at -6 dBFS, THRESHOLD -26 dB, RATIO 2:1, SOUL at its default, ") + name;
         addMeanGainReduction (figures, juce::String ("mod.gr.") + name, result, w, "mean gain reduction" + how);
-        figures.add (juce::String ("mod.h2.") + name, w, toneLevel (result.output, 200.0, w) - h1, "dB", 1, "second harmonic against the fundamental" + how);
-        figures.add (juce::String ("mod.h3.") + name, w, toneLevel (result.output, 300.0, w) - h1, "dB", 1, "third harmonic against the fundamental" + how);
+        figures.add (juce::String ("mod.h2.") + name, w, GuideRender::toneDb (result.output, 200.0, rate, w) - h1, "dB", 1, "second harmonic against the fundamental" + how);
+        figures.add (juce::String ("mod.h3.") + name, w, GuideRender::toneDb (result.output, 300.0, rate, w) - h1, "dB", 1, "third harmonic against the fundamental" + how);
         if (vintage == 0.0f)
             modernLevel = h1;
         else
@@ -655,7 +625,7 @@ void GuideMeasurements::transformers (GuideFigures& figures, const SteadyWindows
     {
         const StatedSettings stated (figures, "transformer");
 
-        const auto noTr = harmonicsOf (render (neutral(), sine).output, 100.0, w);
+        const auto noTr = GuideRender::harmonicsDb (render (neutral(), sine).output, 100.0, rate, w);
         figures.add ("transformer.noTr.harmonics", w, noTr, "dB", 1,
                      "power of harmonics 2 to 10 against the fundamental, 100 Hz sine at -12 dBFS, both transformers NO TR: the floor of this measurement");
 
@@ -667,7 +637,7 @@ void GuideMeasurements::transformers (GuideFigures& figures, const SteadyWindows
             for (auto gain : stage.gains)
             {
                 const auto plain = render (neutral ({ { stage.gainId, gain } }), sine).output;
-                const auto floor = harmonicsOf (plain, 100.0, w);
+                const auto floor = GuideRender::harmonicsDb (plain, 100.0, rate, w);
                 if (gain > 0.0f)
                     figures.add (prefix + "noTr." + nameOf (gain) + ".harmonics", w, floor, "dB", 1,
                                  "power of harmonics 2 to 10 against the fundamental, 100 Hz sine at -12 dBFS, " + gainName
@@ -684,7 +654,7 @@ void GuideMeasurements::transformers (GuideFigures& figures, const SteadyWindows
                         figures.add (name + ".againstNoTr", GuideRender::peakDb (GuideRender::difference (coloured, plain), 0, n), "dBFS", 1,
                                      "largest difference from NO TR over the whole render" + how);
                     else
-                        figures.add (name + ".harmonics", w, harmonicsOf (coloured, 100.0, w), "dB", 1,
+                        figures.add (name + ".harmonics", w, GuideRender::harmonicsDb (coloured, 100.0, rate, w), "dB", 1,
                                      "power of harmonics 2 to 10 against the fundamental" + how, &floor);
                 }
             }
@@ -694,7 +664,7 @@ void GuideMeasurements::transformers (GuideFigures& figures, const SteadyWindows
     // The same at the defaults of SOUL and the clipper: SOUL's own harmonics
     // lie under the classes'.
     const StatedSettings stated (figures, "transformerDefaults");
-    const auto noTr = harmonicsOf (render ({}, sine).output, 100.0, w);
+    const auto noTr = GuideRender::harmonicsDb (render ({}, sine).output, 100.0, rate, w);
     figures.add ("transformerDefaults.noTr.harmonics", w, noTr, "dB", 1,
                  "power of harmonics 2 to 10 against the fundamental, 100 Hz sine at -12 dBFS, both transformers NO TR, SOUL and clipper at their defaults");
     for (const auto& stage : stages)
@@ -702,7 +672,7 @@ void GuideMeasurements::transformers (GuideFigures& figures, const SteadyWindows
             for (auto gain : stage.gains)
                 if (gain > 0.0f)
                     figures.add (juce::String ("transformerDefaults.") + stage.key + "." + className + "." + nameOf (gain) + ".harmonics", w,
-                                 harmonicsOf (render ({ { stage.classId, cls }, { stage.gainId, gain } }, sine).output, 100.0, w), "dB", 1,
+                                 GuideRender::harmonicsDb (render ({ { stage.classId, cls }, { stage.gainId, gain } }, sine).output, 100.0, rate, w), "dB", 1,
                                  juce::String ("power of harmonics 2 to 10 against the fundamental, 100 Hz sine at -12 dBFS, ")
                                      + (juce::String (stage.key) == "in" ? "INPUT " : "OUTPUT ") + juce::String (gain) + " dB, "
                                      + (cls == 1.0f ? "Class A" : "Class A/B") + ", SOUL and clipper at their defaults");
@@ -722,19 +692,19 @@ void GuideMeasurements::aliasing (GuideFigures& figures, const SteadyWindows& w)
     constexpr double peakDb = -12.0;
     const Settings drive { { "invol", 12.0f } };
 
-    const auto how = [] (double hz, const juce::String& what, const OsMode& os)
+    const auto how = [] (double hz, const juce::String& what, const GuideRender::OsMode& os)
     {
         return "power of the aliases against the tone, " + juce::String (hz / 1000.0) + " kHz sine at -12 dBFS, INPUT +12 dB, " + what + ", OS " + os.name;
     };
 
     {
         const StatedSettings stated (figures, "aliasing");
-        for (const auto& os : osModes)
+        for (const auto& os : GuideRender::osModes())
         {
             std::map<double, Value> floorAt;
             for (auto [key, hz] : floors)
             {
-                floorAt[hz] = aliasesOf (render (withOs (os, neutral (drive)), steadySine (hz, peakDb, w)).output, hz, w);
+                floorAt[hz] = GuideRender::aliasesDb (render (GuideRender::withOs (os, neutral (drive)), steadySine (hz, peakDb, w)).output, hz, rate, w);
                 figures.add (juce::String ("aliasing.") + key + "." + os.key, w, floorAt[hz], "dB", 1,
                              how (hz, "NO TR: the floor of this measurement", os));
             }
@@ -743,13 +713,13 @@ void GuideMeasurements::aliasing (GuideFigures& figures, const SteadyWindows& w)
             {
                 auto settings = neutral (drive);
                 settings.push_back ({ "inclass", c.cls });
-                const auto out = render (withOs (os, settings), steadySine (c.hz, peakDb, w)).output;
-                figures.add (juce::String ("aliasing.") + c.key + "." + os.key, w, aliasesOf (out, c.hz, w), "dB", 1,
+                const auto out = render (GuideRender::withOs (os, settings), steadySine (c.hz, peakDb, w)).output;
+                figures.add (juce::String ("aliasing.") + c.key + "." + os.key, w, GuideRender::aliasesDb (out, c.hz, rate, w), "dB", 1,
                              how (c.hz, c.cls == 1.0f ? "Class A" : "Class A/B", os), &floorAt[c.hz]);
 
                 // How loud the driven sine is where the clipper would sit.
                 if (os.on == 0.0f && c.cls == 1.0f)
-                    figures.add (juce::String ("aliasing.") + c.key + ".peak", w, peakOf (out, w), "dBFS", 1,
+                    figures.add (juce::String ("aliasing.") + c.key + ".peak", w, GuideRender::peakDb (out, w), "dBFS", 1,
                                  "output peak, " + how (c.hz, "Class A", os).fromFirstOccurrenceOf ("tone, ", false, false));
             }
         }
@@ -758,7 +728,7 @@ void GuideMeasurements::aliasing (GuideFigures& figures, const SteadyWindows& w)
     // The same at the defaults of SOUL and the clipper, which run at the
     // session's rate; and with the clipper alone at its default (SOUL 0).
     const StatedSettings stated (figures, "aliasingDefaults");
-    for (const auto& os : osModes)
+    for (const auto& os : GuideRender::osModes())
         for (const auto& c : cases)
             for (auto clipperAlone : { false, true })
             {
@@ -769,9 +739,9 @@ void GuideMeasurements::aliasing (GuideFigures& figures, const SteadyWindows& w)
                 settings.push_back ({ "inclass", c.cls });
                 if (clipperAlone)
                     settings.push_back ({ "soul", 0.0f });
-                const auto out = render (withOs (os, settings), steadySine (c.hz, peakDb, w)).output;
+                const auto out = render (GuideRender::withOs (os, settings), steadySine (c.hz, peakDb, w)).output;
                 figures.add (juce::String ("aliasingDefaults.") + (clipperAlone ? "clipperAlone." : "") + c.key + "." + os.key, w,
-                             aliasesOf (out, c.hz, w), "dB", 1,
+                             GuideRender::aliasesDb (out, c.hz, rate, w), "dB", 1,
                              how (c.hz, c.cls == 1.0f ? "Class A" : "Class A/B", os)
                                  + (clipperAlone ? ", SOUL 0, clipper at its default" : ", SOUL and clipper at their defaults"));
             }
@@ -786,9 +756,9 @@ void GuideMeasurements::deltaWithOversampling (GuideFigures& figures, const Stea
     const auto mix = S::drumsAndPad (2.0);
     const auto from = S::samplesOf (0.5), to = mix.getNumSamples();
 
-    for (const auto& os : osModes)
+    for (const auto& os : GuideRender::osModes())
     {
-        const auto delta = render (withOs (os, neutral ({ { "delta", 1.0f } })), mix).output;
+        const auto delta = render (GuideRender::withOs (os, neutral ({ { "delta", 1.0f } })), mix).output;
         const auto name = juce::String ("delta.neutral.") + os.key;
         const auto how = juce::String (", SOUL 0, clipper OFF, drum loop with the pad, OS ") + os.name;
         figures.add (name + ".level", GuideRender::rmsDb (delta, from, to) - GuideRender::rmsDb (mix, from, to), "dB", 1,

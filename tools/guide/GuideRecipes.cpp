@@ -386,10 +386,7 @@ void GuideRecipes::colourOnly (const char* name, const R::Settings& settings, Gu
     for (auto [rendered, variant] : { std::pair { settings, "" }, std::pair { R::Settings {}, "Default" } })
     {
         const auto result = render (rendered, sine);
-        const auto level = [&] (double hz)
-        {
-            return w.measure ([&] (int start, int end) { return R::tone (result.output, 0, hz, rate, start, end).amplitudeDb; });
-        };
+        const auto level = [&] (double hz) { return R::toneDb (result.output, hz, rate, w); };
         const auto what = juce::String (variant[0] != 0 ? " with the default settings" : " with the recipe");
         figures.add (key (name, (juce::String ("h2") + variant).toRawUTF8()), w, level (200.0) - level (100.0), "dB", 1,
                      "second harmonic of a 100 Hz sine at -12 dBFS against its fundamental" + what);
@@ -415,7 +412,7 @@ void GuideRecipes::colourOnlyOversampling (const char* name, const R::Settings& 
                 if (soul)
                     settings.push_back ({ "soul", 0.0f });
                 const auto out = render (R::withOs (os, settings), sine).output;
-                const auto aliases = w.measure ([&] (int start, int end) { return R::aliasesDb (out, 0, hz, rate, start, end); });
+                const auto aliases = R::aliasesDb (out, hz, rate, w);
                 const auto kHz = juce::String ((int) (hz / 1000.0)) + "k";
                 figures.add (key (name, ((soul ? "aliasesSoul0." : "aliases.") + kHz + "." + os.key).toRawUTF8()), w, aliases, "dB", 1,
                              "power of the aliases against the tone, " + kHz + "Hz sine at -12 dBFS through the recipe"

@@ -143,13 +143,17 @@ juce::var GuideRender::Record::shared() const
         const auto value = *valueIn (renders.front(), id);
         const auto everywhere = std::all_of (renders.begin(), renders.end(),
                                              [&] (const Settings& r) { return valueIn (r, id) == value; });
-        if (! everywhere || textOf (setting.id, value) == defaultTextOf (setting.id))
+        if (! everywhere)
+            continue;
+
+        const auto text = textOf (setting.id, value);
+        if (text == defaultTextOf (setting.id))
             continue;
 
         auto* o = new juce::DynamicObject();
         o->setProperty ("id", id);
         o->setProperty ("value", value);
-        o->setProperty ("text", textOf (setting.id, value));
+        o->setProperty ("text", text);
         list.add (juce::var (o));
     }
     return list;
@@ -309,6 +313,31 @@ double GuideRender::aliasesDb (const juce::AudioBuffer<float>& buffer, int chann
         aliases += powerAt (buffer, channel, f, rate, start, end);
     }
     return 10.0 * std::log10 (aliases / powerAt (buffer, channel, hz, rate, start, end));
+}
+
+GuideRender::Value GuideRender::rmsDb (const juce::AudioBuffer<float>& buffer, const SteadyWindows& w)
+{
+    return w.measure ([&] (int start, int end) { return rmsDb (buffer, start, end); });
+}
+
+GuideRender::Value GuideRender::peakDb (const juce::AudioBuffer<float>& buffer, const SteadyWindows& w)
+{
+    return w.measure ([&] (int start, int end) { return peakDb (buffer, start, end); });
+}
+
+GuideRender::Value GuideRender::toneDb (const juce::AudioBuffer<float>& buffer, double hz, double rate, const SteadyWindows& w)
+{
+    return w.measure ([&] (int start, int end) { return tone (buffer, 0, hz, rate, start, end).amplitudeDb; });
+}
+
+GuideRender::Value GuideRender::harmonicsDb (const juce::AudioBuffer<float>& buffer, double hz, double rate, const SteadyWindows& w)
+{
+    return w.measure ([&] (int start, int end) { return harmonicsDb (buffer, 0, hz, rate, start, end); });
+}
+
+GuideRender::Value GuideRender::aliasesDb (const juce::AudioBuffer<float>& buffer, double hz, double rate, const SteadyWindows& w)
+{
+    return w.measure ([&] (int start, int end) { return aliasesDb (buffer, 0, hz, rate, start, end); });
 }
 
 juce::AudioBuffer<float> GuideRender::difference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

@@ -135,6 +135,15 @@ public:
     // each is measured apart from the others.
     static double aliasesDb (const juce::AudioBuffer<float>& buffer, int channel, double hz, double rate, int start, int end);
 
+    // The same measurements of the left channel (both channels for the
+    // levels) on both windows of a steady signal.
+    using Value = SteadyWindows::Value;
+    static Value rmsDb (const juce::AudioBuffer<float>& buffer, const SteadyWindows& windows);
+    static Value peakDb (const juce::AudioBuffer<float>& buffer, const SteadyWindows& windows);
+    static Value toneDb (const juce::AudioBuffer<float>& buffer, double hz, double rate, const SteadyWindows& windows);
+    static Value harmonicsDb (const juce::AudioBuffer<float>& buffer, double hz, double rate, const SteadyWindows& windows);
+    static Value aliasesDb (const juce::AudioBuffer<float>& buffer, double hz, double rate, const SteadyWindows& windows);
+
     // The mid (L + R) / 2 (sign 1) or the side (L - R) / 2 (sign -1) of a
     // stereo buffer, as one channel.
     static juce::AudioBuffer<float> half (const juce::AudioBuffer<float>& stereo, float sign);
